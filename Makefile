@@ -1,0 +1,19 @@
+# Front door: `make` builds the release binary, `make test` builds with
+# sanitizers and runs every test, `make demo` disassembles the example.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all release test demo bench clean
+
+all: release
+
+release:
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DHD61_TESTS=OFF
+	cmake --build build -j $(JOBS) --target hd61dis
+
+test:
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DHD61_SANITIZE=ON
+	cmake --build build-test -j $(JOBS)
+	cd build-test && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build build-test build-bench build-fuzz

@@ -1,0 +1,39 @@
+#pragma once
+// A byte stream that readers take their input from: an open file, or a block
+// of memory (tests and fuzzing feed readers this way). It also carries the
+// physical line number that the shared line readers keep.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+struct InputSource {
+    std::FILE* file = nullptr;        // when reading a file
+    const uint8_t* data = nullptr;    // when reading memory
+    size_t data_size = 0;
+    size_t position = 0;              // read position in memory
+    bool failed = false;              // a read error occurred on the file
+
+    // Physical line number (from 1) on which the line last returned by the
+    // shared line readers began; 0 before the first line.
+    uint16_t line_counter = 0;
+    // Line-numbering state of the line readers.
+    bool at_line_start = true;  // the next byte read begins a new physical line
+    bool after_cr = false;      // the last byte read was a CR (a following LF belongs to it)
+};
+
+InputSource memory_source(const void* data, size_t size);
+InputSource memory_source(const std::string& text);
+
+// Opens a file for binary reading; false when it cannot be opened or is a folder.
+bool open_file_source(InputSource& source, const std::string& path);
+void close_source(InputSource& source);
+
+// The next byte, or -1 at the end (or on a read error).
+int source_get(InputSource& source);
+// Reads up to count bytes; returns how many were read.
+size_t source_read(InputSource& source, uint8_t* out, size_t count);
+// Total size in bytes; false when it cannot be found.
+bool source_size(InputSource& source, uint64_t& size);
+// Moves the read position; false when that is not possible.
+bool source_seek(InputSource& source, uint64_t position);
