@@ -18,8 +18,8 @@ struct InputSource {
     // shared line readers began; 0 before the first line.
     uint16_t line_counter = 0;
     // Line-numbering state of the line readers.
-    bool at_line_start = true;  // the next byte read begins a new physical line
-    bool after_cr = false;      // the last byte read was a CR (a following LF belongs to it)
+    uint16_t next_line = 1;  // physical line of the next byte
+    bool after_cr = false;   // the last byte read was a CR (a following LF belongs to it)
 };
 
 InputSource memory_source(const void* data, size_t size);

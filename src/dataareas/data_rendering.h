@@ -1,0 +1,10 @@
+#pragma once
+// Data-area pieces and plain byte runs rendered as DB, DW, string and
+// bit-pattern lines (or pictures with "/img"), written with write_line.
+#include <cstdint>
+
+#include "app/run_context.h"
+
+// first and last are image offsets, inclusive.
+void render_data_range(RunContext& ctx, uint32_t first, uint32_t last);
+void render_db_lines(RunContext& ctx, uint32_t first, uint32_t last);

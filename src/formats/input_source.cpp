@@ -1,0 +1,106 @@
+#include "formats/input_source.h"
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstring>
+
+InputSource memory_source(const void* data, size_t size)
+{
+    InputSource source;
+    source.data = static_cast<const uint8_t*>(data);
+    source.data_size = size;
+    return source;
+}
+
+InputSource memory_source(const std::string& text)
+{
+    return memory_source(text.data(), text.size());
+}
+
+bool open_file_source(InputSource& source, const std::string& path)
+{
+    source = InputSource{};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        return false;
+    }
+    source.file = file;
+    return true;
+}
+
+void close_source(InputSource& source)
+{
+    if (source.file != nullptr) {
+        std::fclose(source.file);
+        source.file = nullptr;
+    }
+}
+
+int source_get(InputSource& source)
+{
+    if (source.file != nullptr) {
+        const int c = std::fgetc(source.file);
+        if (c == EOF && std::ferror(source.file)) {
+            source.failed = true;
+        }
+        return c == EOF ? -1 : c;
+    }
+    if (source.data == nullptr || source.position >= source.data_size) {
+        return -1;
+    }
+    return source.data[source.position++];
+}
+
+size_t source_read(InputSource& source, uint8_t* out, size_t count)
+{
+    if (source.file != nullptr) {
+        const size_t got = std::fread(out, 1, count, source.file);
+        if (got < count && std::ferror(source.file)) {
+            source.failed = true;
+        }
+        return got;
+    }
+    if (source.data == nullptr || source.position >= source.data_size) {
+        return 0;
+    }
+    const size_t left = source.data_size - source.position;
+    const size_t got = count < left ? count : left;
+    std::memcpy(out, source.data + source.position, got);
+    source.position += got;
+    return got;
+}
+
+bool source_size(InputSource& source, uint64_t& size)
+{
+    if (source.file != nullptr) {
+        struct stat info {};
+        if (fstat(fileno(source.file), &info) != 0 || info.st_size < 0) {
+            return false;
+        }
+        size = static_cast<uint64_t>(info.st_size);
+        return true;
+    }
+    size = source.data_size;
+    return true;
+}
+
+bool source_seek(InputSource& source, uint64_t position)
+{
+    if (source.file != nullptr) {
+        if (position > static_cast<uint64_t>(LONG_MAX)) {
+            return false;
+        }
+        return std::fseek(source.file, static_cast<long>(position), SEEK_SET) == 0;
+    }
+    if (position > source.data_size) {
+        return false;
+    }
+    source.position = static_cast<size_t>(position);
+    return true;
+}

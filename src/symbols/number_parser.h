@@ -1,0 +1,9 @@
+#pragma once
+// The one notation for numbers typed by the user: decimal, "&H" hexadecimal,
+// "&B" binary, or one or two characters between double quotes.
+#include <cstdint>
+#include <string_view>
+
+// 0 with value set, or 6 (empty or longer than 32), 12 (not a number),
+// 23 (out of range). value is written only on 0.
+uint16_t parse_number(std::string_view text, uint16_t& value);
