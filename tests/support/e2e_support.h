@@ -1,0 +1,39 @@
+#pragma once
+// End-to-end support: runs the real hd61dis binary in a fresh temporary
+// folder and gives back its console output, exit status and files.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ToolRun {
+    std::string console;  // everything written to standard output
+    int exit_status = -1;
+};
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+    void write(const std::string& name, const std::string& content) const;
+    void write(const std::string& name, const std::vector<uint8_t>& content) const;
+    // The file's whole content; empty when it does not exist.
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+    // Names of every entry in the folder, sorted.
+    std::vector<std::string> entries() const;
+
+    // Runs hd61dis with args in this folder as the current directory.
+    ToolRun run(const std::vector<std::string>& args) const;
+
+private:
+    std::string path_;
+};
+
+// Text with every "\n" turned into CR LF, for comparing listing files.
+std::string crlf(const std::string& text);
