@@ -4,5 +4,5 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return fuzz_reader(read_binary, ImageRule::WithinRoom, data, size);
+    return fuzz_reader(read_binary, LengthRule::Size, data, size);
 }

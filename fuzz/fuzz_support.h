@@ -49,14 +49,18 @@ inline ReaderInput split_reader_input(const uint8_t* data, size_t size)
     return input;
 }
 
-// How the image addresses relate to its size after a successful read.
-enum class ImageRule {
-    WithinRoom,   // start + size - 1 <= 0xFFFF and end = start + size - 1
-    HeaderRange,  // the end address comes from the file's header
+// What a reader sets the decoder's read limit to.
+enum class LengthRule {
+    Size,     // the number of bytes read
+    Room,     // 65536 - start address
+    NoLimit,  // 0
+    Header,   // header end - header start + 1
 };
 
-// Runs one image reader over a fuzz input and checks what it promises.
-inline int fuzz_reader(ImageReader reader, ImageRule rule, const uint8_t* data, size_t size)
+// Runs one image reader over a fuzz input and checks what it promises. No
+// reader places a byte above 0xFFFF; all but the PBF reader (whose header
+// gives the end address) end the image at its last byte.
+inline int fuzz_reader(ImageReader reader, LengthRule length_rule, const uint8_t* data, size_t size)
 {
     const ReaderInput input = split_reader_input(data, size);
     std::ostringstream console;
@@ -72,9 +76,28 @@ inline int fuzz_reader(ImageReader reader, ImageRule rule, const uint8_t* data, 
     const WorkImage& image = ctx.image;
     FUZZ_CHECK(image.size == image.bytes.size());
     FUZZ_CHECK(image.size <= kMaxImageSize);
-    if (rule == ImageRule::WithinRoom && image.size > 0) {
-        FUZZ_CHECK(image.start_address + image.size - 1 <= 0xFFFF);
-        FUZZ_CHECK(image.end_address == static_cast<uint16_t>(image.start_address + image.size - 1));
+    if (image.size == 0) {
+        return 0;  // the loader reports the empty image
+    }
+    FUZZ_CHECK(image.start_address + image.size - 1 <= 0xFFFF);
+    const uint16_t last = static_cast<uint16_t>(image.start_address + image.size - 1);
+    switch (length_rule) {
+    case LengthRule::Size:
+        FUZZ_CHECK(image.end_address == last);
+        FUZZ_CHECK(image.length == static_cast<uint16_t>(image.size));
+        break;
+    case LengthRule::Room:
+        FUZZ_CHECK(image.end_address == last);
+        FUZZ_CHECK(image.length == static_cast<uint16_t>(0x10000 - image.start_address));
+        break;
+    case LengthRule::NoLimit:
+        FUZZ_CHECK(image.end_address == last);
+        FUZZ_CHECK(image.length == 0);
+        break;
+    case LengthRule::Header:
+        FUZZ_CHECK(image.end_address >= image.start_address);
+        FUZZ_CHECK(image.length == static_cast<uint16_t>(image.end_address - image.start_address + 1));
+        break;
     }
     return 0;
 }
