@@ -1,6 +1,8 @@
 #include "formats/format_tables.h"
 
+#include "formats/bmp.h"
 #include "formats/loader.h"
+#include "formats/plain_writers.h"
 
 namespace {
 
@@ -22,20 +24,20 @@ const ReaderEntry kReaders[] = {
     {".HEX", nullptr},  // the PJ HEX reader plugs in here
     {".BIN", read_binary},
     {".TXT", nullptr},  // the text dump reader plugs in here
-    {".BMP", nullptr},  // the BMP reader plugs in here
+    {".BMP", read_bmp},
 };
 
 // One line per conversion; a null writer is refused by load_image.
 const WriterEntry kWriters[] = {
-    {ConversionTarget::Binary, nullptr, true},        // the raw binary writer plugs in here
-    {ConversionTarget::Bitmap, nullptr, true},        // the BMP writer plugs in here
+    {ConversionTarget::Binary, write_binary, true},
+    {ConversionTarget::Bitmap, write_bmp, true},
     {ConversionTarget::DbSource, nullptr, false},     // the DB source writer plugs in here
     {ConversionTarget::Pbf, nullptr, false},          // the PBF writer plugs in here
     {ConversionTarget::BasicData, nullptr, false},    // the BASIC DATA writer plugs in here
     {ConversionTarget::QuickLoader, nullptr, false},  // the quick-loader writer plugs in here
     {ConversionTarget::PjHex, nullptr, false},        // the PJ HEX writer plugs in here
     {ConversionTarget::IntelHex, nullptr, false},     // the Intel HEX writer plugs in here
-    {ConversionTarget::CSource, nullptr, false},      // the C source writer plugs in here
+    {ConversionTarget::CSource, write_c_source, false},
 };
 
 const WriterEntry* find_writer(ConversionTarget conversion)
