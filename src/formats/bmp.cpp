@@ -1,7 +1,7 @@
 #include "formats/bmp.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "app/console.h"
@@ -121,15 +121,18 @@ int read_bmp(RunContext& ctx, InputSource& source)
     }
 
     // The pixel data are the bytes from the data offset to the stated file
-    // size; rows it does not hold read as background of the 0xFF fill.
-    const uint64_t data_size = file_size - data_offset;
+    // size, all of which the file must hold; rows they do not cover read as
+    // background of the 0xFF fill. Only the bytes the rows can use are kept.
+    const uint64_t row_bytes = bmp_row_bytes(static_cast<uint32_t>(width));
+    const uint64_t data_size =
+        std::min<uint64_t>(file_size - data_offset, row_bytes * static_cast<uint64_t>(height));
     uint64_t actual_size = 0;
     if (!source_size(source, actual_size) || actual_size < file_size ||
         !source_seek(source, data_offset)) {
         return refuse_bitmap(ctx);
     }
     std::vector<uint8_t> pixels(static_cast<size_t>(data_size), 0xFF);
-    if (source_read(source, pixels.data(), pixels.size()) < pixels.size()) {
+    if (!pixels.empty() && source_read(source, pixels.data(), pixels.size()) < pixels.size()) {
         return refuse_bitmap(ctx);
     }
 
@@ -139,8 +142,7 @@ int read_bmp(RunContext& ctx, InputSource& source)
     }
     std::vector<uint8_t> bands(static_cast<size_t>(count), 0);
     read_bands(pixels.data(), pixels.size(), static_cast<uint32_t>(width),
-               static_cast<uint32_t>(height), bmp_row_bytes(static_cast<uint32_t>(width)), top_down,
-               dark_bit, bands.data());
+               static_cast<uint32_t>(height), row_bytes, top_down, dark_bit, bands.data());
     for (uint8_t value : bands) {
         append_image_byte(image, value);
     }

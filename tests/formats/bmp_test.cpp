@@ -445,6 +445,16 @@ TEST(BmpReader, OddPicturesAreReadWithinTheirBuffers)
         EXPECT_EQ(over.console.str(), "Pixel Size = 256 x 2048\nColor = 1\nBuffer over flow.(1)\n");
     }
     {
+        // Bytes after the last row are not pixels.
+        BmpSpec spec;
+        spec.dark = dark;
+        std::string file = make_bmp(spec) + std::string(100000, '\0');
+        put32(file, 2, static_cast<uint32_t>(file.size()));
+        Fixture f;
+        ASSERT_EQ(read(f, file), 0);
+        EXPECT_EQ(f.ctx.image.bytes, bands(8, 8));
+    }
+    {
         // Pixel data shorter than the rows: the missing rows (the top ones,
         // as rows are stored bottom-up) read as background bits.
         BmpSpec spec;
