@@ -1,8 +1,12 @@
 #include "formats/format_tables.h"
 
+#include "formats/basic_data.h"
 #include "formats/bmp.h"
+#include "formats/hex_formats.h"
 #include "formats/loader.h"
+#include "formats/pbf.h"
 #include "formats/plain_writers.h"
+#include "formats/text_dump.h"
 
 namespace {
 
@@ -19,11 +23,11 @@ struct WriterEntry {
 
 // One line per source form; a null reader is refused by load_image.
 const ReaderEntry kReaders[] = {
-    {".PBF", nullptr},  // the PBF reader plugs in here
-    {".BAS", nullptr},  // the BASIC DATA reader plugs in here
-    {".HEX", nullptr},  // the PJ HEX reader plugs in here
+    {".PBF", read_pbf},
+    {".BAS", read_basic_data},
+    {".HEX", read_pj_hex},
     {".BIN", read_binary},
-    {".TXT", nullptr},  // the text dump reader plugs in here
+    {".TXT", read_text_dump},
     {".BMP", read_bmp},
 };
 
@@ -32,11 +36,11 @@ const WriterEntry kWriters[] = {
     {ConversionTarget::Binary, write_binary, true},
     {ConversionTarget::Bitmap, write_bmp, true},
     {ConversionTarget::DbSource, nullptr, false},     // the DB source writer plugs in here
-    {ConversionTarget::Pbf, nullptr, false},          // the PBF writer plugs in here
-    {ConversionTarget::BasicData, nullptr, false},    // the BASIC DATA writer plugs in here
-    {ConversionTarget::QuickLoader, nullptr, false},  // the quick-loader writer plugs in here
-    {ConversionTarget::PjHex, nullptr, false},        // the PJ HEX writer plugs in here
-    {ConversionTarget::IntelHex, nullptr, false},     // the Intel HEX writer plugs in here
+    {ConversionTarget::Pbf, write_pbf, false},
+    {ConversionTarget::BasicData, write_basic_data, false},
+    {ConversionTarget::QuickLoader, write_quick_loader, false},
+    {ConversionTarget::PjHex, write_pj_hex, false},
+    {ConversionTarget::IntelHex, write_intel_hex, false},
     {ConversionTarget::CSource, write_c_source, false},
 };
 
