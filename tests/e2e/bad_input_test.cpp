@@ -45,6 +45,38 @@ std::string repeat(const std::string& piece, size_t count)
     return text;
 }
 
+// The 62-byte header of a one-bit 192 x 32 picture (black, white palette).
+std::string bmp_header_192x32()
+{
+    std::string header("BM", 2);
+    const auto put32 = [&header](uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            header += static_cast<char>(value >> (8 * i) & 0xFF);
+        }
+    };
+    const auto put16 = [&header](uint16_t value) {
+        header += static_cast<char>(value & 0xFF);
+        header += static_cast<char>(value >> 8);
+    };
+    put32(830);
+    put32(0);
+    put32(62);
+    put32(40);
+    put32(192);
+    put32(32);
+    put16(1);
+    put16(1);
+    put32(0);
+    put32(768);
+    put32(3780);
+    put32(3780);
+    put32(0);
+    put32(0);
+    put32(0);
+    put32(0x00FFFFFF);
+    return header;
+}
+
 struct Row {
     const char* what;
     std::string source;                 // file name
@@ -88,6 +120,7 @@ TEST(BadInput, EmptyTruncatedAndGarbageSources)
 {
     const std::string garbage = byte_run(0x80, 0xBF);  // no line end, blank or NUL in it
     const std::string all_bytes = byte_run(0x00, 0xFF);
+    const std::string header = bmp_header_192x32();
     const Row rows[] = {
         // Empty files of every form.
         {"empty raw", "p.dat", "", {"/adr", "0", "/pj"}, "p.hex",
@@ -95,6 +128,7 @@ TEST(BadInput, EmptyTruncatedAndGarbageSources)
         {"empty pbf", "p.pbf", "", {"/pj"}, "p.hex", input_line("p.pbf") + "PBF File Read Error.\n", 1, ""},
         {"empty bas", "p.bas", "", {"/adr", "0", "/pj"}, "p.hex", input_line("p.bas") + "File no data.\n", 1, ""},
         {"empty hex", "p.HEX", "", {"/pj"}, "p.hx", input_line("p.HEX") + "File no data.\n", 1, ""},
+        {"empty bmp", "p.bmp", "", {"/pj"}, "p.hex", input_line("p.bmp") + "Illigal bitmap data file.\n", 1, ""},
         {"empty txt", "p.txt", "", {"/adr", "0", "/pj"}, "p.hex", input_line("p.txt") + "File no data.\n", 1, ""},
 
         // A raw binary of any length is valid; one byte is enough.
@@ -120,6 +154,10 @@ TEST(BadInput, EmptyTruncatedAndGarbageSources)
          input_line("p.HEX") + "10000102\nLine 1:Sum Error. 2 1 2\n", 1, ""},
         {"hex second line cut short", "p.HEX", "1000 0102:03\r\n10", {"/pj"}, "p.hx",
          input_line("p.HEX") + "10\nLine 2:Illigal Address 1002 10\n", 1, ""},
+        {"bmp header cut short", "p.bmp", header.substr(0, 61), {"/pj"}, "p.hex",
+         input_line("p.bmp") + "Illigal bitmap data file.\n", 1, ""},
+        {"bmp pixels cut short", "p.bmp", header + std::string(767, '\xFF'), {"/pj"}, "p.hex",
+         input_line("p.bmp") + "Pixel Size = 192 x 32\nColor = 1\nIlligal bitmap data file.\n", 1, ""},
         {"txt ending in half a pair", "p.txt", "01 02 0", {"/adr", "0", "/pj"}, "p.hex",
          input_line("p.txt") + kPjDone, 0, "0000 010200:03\r\n\x1A"},
 
@@ -139,6 +177,8 @@ TEST(BadInput, EmptyTruncatedAndGarbageSources)
          input_line("p.bas") + "File no data.\n", 1, ""},
         {"all bytes as hex", "p.HEX", all_bytes, {"/pj"}, "p.hx",
          input_line("p.HEX") + "\x0B\x0C\nIlligal Address\n", 1, ""},
+        {"garbage as bmp", "p.bmp", garbage + garbage, {"/pj"}, "p.hex",
+         input_line("p.bmp") + "Illigal bitmap data file.\n", 1, ""},
         {"all bytes as txt", "p.txt", all_bytes, {"/adr", "0", "/pj"}, "p.hex",
          input_line("p.txt") + "\x0B\x0CIlligal data\n", 1, ""},
     };
