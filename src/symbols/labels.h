@@ -38,16 +38,21 @@ struct LabelStore {
     std::vector<LabelEntry> entries;  // insertion order
     std::vector<DataArea> areas;      // insertion order
 
-    // Indexes; kept in step by the operations below.
-    std::vector<int32_t> first_label_at;  // 65536 slots once used: first entry at an address, -1 none
-    std::unordered_map<std::string, uint32_t> first_label_named;
-    std::vector<int32_t> first_area_at;   // 65536 slots: first area containing an address, -1 none
-    bool area_index_stale = true;
+    // Indexes over the lists, brought up to date by the operations below.
+    // Entries and areas appended to the vectors directly are indexed on the
+    // next non-const lookup; const lookups walk the lists until then.
+    std::vector<int32_t> first_label_at;   // 65536 slots once used: first entry at an address, -1 none
+    std::vector<int32_t> next_label_at;    // per entry: the next entry at the same address, -1 none
+    std::unordered_map<std::string, std::vector<uint32_t>> labels_named;  // entry indexes, list order
+    size_t indexed_labels = 0;             // entries covered by the label indexes
+    std::vector<int32_t> first_area_at;    // 65536 slots once used: first area containing an address
+    std::vector<uint32_t> next_unclaimed;  // skip links over slots of first_area_at already set
+    size_t indexed_areas = 0;              // areas covered by first_area_at
 
     uint32_t label_count = 0;  // labels added since the last reset
     bool auto_labels_enabled = true;
     uint16_t pending_start = 0xFFFF;
-    bool out_of_memory_warned = false;
+    bool out_of_memory_warned = false;  // survives resets: the warning is printed once per process
     size_t label_capacity = kDefaultLabelCapacity;
     size_t area_capacity = kDefaultAreaCapacity;
 };
@@ -85,10 +90,13 @@ uint16_t find_data_area(LabelStore& store, uint16_t address, DataArea& area);
 uint16_t name_in_data_area(LabelStore& store, uint16_t address, std::string& text,
                            std::string& comment);
 
-// "/lo": after an instruction at address of length bytes.
+// "/lo": after an instruction at address of length bytes. Unless this is the
+// final pass and a label exists at address, the first labelled address
+// inside the instruction (not wrapping past 0xFFFF) is reported as a jump
+// target, which can move pending_start.
 void note_inner_labels(LabelStore& store, const WorkImage& image, std::ostream& console,
                        bool final_pass, uint16_t address, uint16_t length);
 
 // "/m": offset of the first "MDL" label (list order) strictly inside the
-// instruction, or 0.
+// instruction (addresses a + 1 .. a + length - 1, not wrapping past 0xFFFF), or 0.
 uint16_t inner_call_label_offset(const LabelStore& store, uint8_t length, uint16_t address);

@@ -1,0 +1,146 @@
+#include "formats/loader.h"
+
+#include <algorithm>
+
+#include "app/console.h"
+#include "formats/format_tables.h"
+#include "formats/output_file.h"
+#include "formats/output_name.h"
+#include "symbols/status_codes.h"
+#include "symbols/symbol_file.h"
+
+namespace {
+
+int write_conversion(RunContext& ctx)
+{
+    PendingOutput output;
+    if (!begin_output(output, ctx.output_name)) {
+        print_console(ctx.console, "File Create Error.\n");
+        return kLoadFailed;
+    }
+    const ImageWriter writer = writer_for_conversion(ctx.options.conversion);
+    if (writer == nullptr) {
+        abandon_output(output);
+        print_console(ctx.console, "Format not supported.\n");
+        return kLoadFailed;
+    }
+    std::string content;
+    if (writer(ctx, content) != 0) {
+        abandon_output(output);
+        return kLoadFailed;
+    }
+    if (!commit_output(output, content)) {
+        print_console(ctx.console, "List File Write Error.\n");
+        return kLoadFailed;
+    }
+    return kConversionWritten;
+}
+
+}  // namespace
+
+void reset_run_state(RunContext& ctx)
+{
+    ctx.image = WorkImage{};
+    // A fresh store, keeping the room limits the store was given.
+    const size_t label_capacity = ctx.labels.label_capacity;
+    const size_t area_capacity = ctx.labels.area_capacity;
+    ctx.labels = LabelStore{};
+    ctx.labels.label_capacity = label_capacity;
+    ctx.labels.area_capacity = area_capacity;
+    ctx.state.current_address = 0;
+    ctx.state.code_end_tracking = 0;
+    ctx.state.code_end_offset = 0;
+    ctx.conditions = SymbolConditions{};
+}
+
+int load_image(RunContext& ctx)
+{
+    reset_run_state(ctx);
+    const RunOptions& options = ctx.options;
+
+    if (options.conversion == ConversionTarget::None) {
+        const uint16_t symbols = read_symbol_file(ctx);
+        // 0 means there is no "symbol.h", which is no error.
+        if (symbols != status::kEndOfFile && symbols != status::kNormal) {
+            print_console(ctx.console, "Symbol read error.\n");
+        }
+    }
+
+    std::string upper_extension;
+    if (!build_output_name(options, options.source_name, ctx.output_name, upper_extension) ||
+        ctx.output_name == options.source_name) {
+        print_console(ctx.console, "Invalid Source File Name.\n");
+        return kLoadFailed;
+    }
+    const ImageReader reader = reader_for_extension(upper_extension);
+
+    print_console(ctx.console, "Input : %s \n", options.source_name.c_str());
+    InputSource source;
+    if (!open_file_source(source, options.source_name)) {
+        print_console(ctx.console, "Invalid File Name.\n");
+        return kLoadFailed;
+    }
+    if (reader == nullptr) {
+        close_source(source);
+        print_console(ctx.console, "Format not supported.\n");
+        return kLoadFailed;
+    }
+    source.line_counter = 0;
+    const int read_result = reader(ctx, source);
+    close_source(source);
+    if (read_result != 0) {
+        return kLoadFailed;
+    }
+
+    WorkImage& image = ctx.image;
+    if (image.size == 0) {
+        print_console(ctx.console, "File no data.\n");
+        return kLoadFailed;
+    }
+    if (image.execute_address != 0 &&
+        (image.execute_address < image.start_address || image.execute_address > image.end_address)) {
+        image.execute_address = 0;
+    }
+    if (options.conversion == ConversionTarget::None) {
+        return kImageLoaded;
+    }
+    return write_conversion(ctx);
+}
+
+int read_binary(RunContext& ctx, InputSource& source)
+{
+    const std::vector<uint16_t>& addresses = ctx.options.load_addresses;
+    if (addresses.empty()) {
+        print_console(ctx.console, "Address not defined.\n");
+        return 1;
+    }
+    WorkImage& image = ctx.image;
+    image.start_address = addresses[0];
+    if (addresses.size() > 1) {
+        image.execute_address = addresses[1];
+    }
+
+    uint64_t file_size = 0;
+    if (!source_size(source, file_size) || !source_seek(source, 0)) {
+        print_console(ctx.console, "File seek error.\n");
+        return 1;
+    }
+    // Never past address 0xFFFF; the rest of the file is ignored.
+    const uint64_t room = kMaxImageSize - image.start_address;
+    uint64_t left = std::min(file_size, room);
+    uint8_t block[4096];
+    while (left > 0) {
+        const size_t got = source_read(source, block, static_cast<size_t>(std::min<uint64_t>(left, sizeof block)));
+        if (got == 0) {
+            break;  // the file ended early (it shrank, or a read failed): keep what arrived
+        }
+        for (size_t i = 0; i < got; ++i) {
+            append_image_byte(image, block[i]);
+        }
+        left -= got;
+    }
+    // A full 64 KB image holds its length 65536 as 0, "no limit".
+    image.length = static_cast<uint16_t>(image.size);
+    image.end_address = static_cast<uint16_t>(image.start_address + image.size - 1);
+    return 0;
+}

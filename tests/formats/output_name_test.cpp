@@ -1,0 +1,59 @@
+#include "formats/output_name.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(OutputName, ExtensionForEveryConversion)
+{
+    using CT = ConversionTarget;
+    struct Case {
+        const char* source;
+        CT conversion;
+        bool source_mode;
+        const char* output;
+        const char* upper_extension;
+    };
+    const Case cases[] = {
+        {"prog.bin", CT::None, false, "prog.lst", ".BIN"},
+        {"prog.bin", CT::None, true, "prog.s", ".BIN"},
+        {"prog.bin", CT::DbSource, false, "prog.lst", ".BIN"},
+        {"prog.bin", CT::DbSource, true, "prog.s", ".BIN"},
+        {"PROG.BIN", CT::Binary, false, "PROG.bin", ".BIN"},
+        {"prog.dat", CT::Binary, true, "prog.s", ".DAT"},  // /nc overrides the binary name
+        {"prog.bin", CT::Bitmap, false, "prog.bmp", ".BIN"},
+        {"prog.bin", CT::Pbf, false, "prog.pbf", ".BIN"},
+        {"prog.bin", CT::BasicData, false, "prog.bas", ".BIN"},
+        {"prog.bin", CT::QuickLoader, false, "prog.ql", ".BIN"},
+        {"prog.bin", CT::IntelHex, false, "prog.hex", ".BIN"},
+        {"prog.bin", CT::PjHex, false, "prog.hex", ".BIN"},
+        {"prog.HEX", CT::IntelHex, false, "prog.hx", ".HEX"},
+        {"prog.hex", CT::PjHex, false, "prog.hx", ".HEX"},
+        {"prog.hex", CT::PjHex, true, "prog.s", ".HEX"},
+        {"prog.bin", CT::CSource, false, "prog.c", ".BIN"},
+        {"prog.bin", CT::CSource, true, "prog.c", ".BIN"},  // the C source name stands last
+        {"a.b.txt", CT::None, false, "a.b.lst", ".TXT"},
+        {"dir.x/prog", CT::None, false, "dir.lst", ".X/PROG"},
+        {"prog.", CT::None, false, "prog.lst", "."},
+    };
+    for (const auto& c : cases) {
+        RunOptions options;
+        options.conversion = c.conversion;
+        options.source_mode = c.source_mode;
+        std::string output;
+        std::string extension;
+        ASSERT_TRUE(build_output_name(options, c.source, output, extension)) << c.source;
+        EXPECT_EQ(output, c.output) << c.source << " " << static_cast<int>(c.conversion);
+        EXPECT_EQ(extension, c.upper_extension) << c.source;
+    }
+}
+
+TEST(OutputName, NoDotNoName)
+{
+    std::string output = "unchanged";
+    std::string extension;
+    EXPECT_FALSE(build_output_name(RunOptions{}, "PROG", output, extension));
+    EXPECT_FALSE(build_output_name(RunOptions{}, "", output, extension));
+}
+
+}  // namespace
