@@ -1,6 +1,10 @@
 #include "formats/format_tables.h"
 
+#include "formats/basic_data.h"
+#include "formats/hex_formats.h"
 #include "formats/loader.h"
+#include "formats/pbf.h"
+#include "formats/text_dump.h"
 
 namespace {
 
@@ -17,11 +21,11 @@ struct WriterEntry {
 
 // One line per source form; a null reader is refused by load_image.
 const ReaderEntry kReaders[] = {
-    {".PBF", nullptr},  // the PBF reader plugs in here
-    {".BAS", nullptr},  // the BASIC DATA reader plugs in here
-    {".HEX", nullptr},  // the PJ HEX reader plugs in here
+    {".PBF", read_pbf},
+    {".BAS", read_basic_data},
+    {".HEX", read_pj_hex},
     {".BIN", read_binary},
-    {".TXT", nullptr},  // the text dump reader plugs in here
+    {".TXT", read_text_dump},
     {".BMP", nullptr},  // the BMP reader plugs in here
 };
 
@@ -30,11 +34,11 @@ const WriterEntry kWriters[] = {
     {ConversionTarget::Binary, nullptr, true},        // the raw binary writer plugs in here
     {ConversionTarget::Bitmap, nullptr, true},        // the BMP writer plugs in here
     {ConversionTarget::DbSource, nullptr, false},     // the DB source writer plugs in here
-    {ConversionTarget::Pbf, nullptr, false},          // the PBF writer plugs in here
-    {ConversionTarget::BasicData, nullptr, false},    // the BASIC DATA writer plugs in here
-    {ConversionTarget::QuickLoader, nullptr, false},  // the quick-loader writer plugs in here
-    {ConversionTarget::PjHex, nullptr, false},        // the PJ HEX writer plugs in here
-    {ConversionTarget::IntelHex, nullptr, false},     // the Intel HEX writer plugs in here
+    {ConversionTarget::Pbf, write_pbf, false},
+    {ConversionTarget::BasicData, write_basic_data, false},
+    {ConversionTarget::QuickLoader, write_quick_loader, false},
+    {ConversionTarget::PjHex, write_pj_hex, false},
+    {ConversionTarget::IntelHex, write_intel_hex, false},
     {ConversionTarget::CSource, nullptr, false},      // the C source writer plugs in here
 };
 

@@ -24,6 +24,8 @@ struct InputSource {
 
 InputSource memory_source(const void* data, size_t size);
 InputSource memory_source(const std::string& text);
+// The source keeps a pointer into the text, so a temporary would dangle.
+InputSource memory_source(std::string&& text) = delete;
 
 // Opens a file for binary reading; false when it cannot be opened or is a folder.
 bool open_file_source(InputSource& source, const std::string& path);

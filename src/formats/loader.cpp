@@ -6,6 +6,7 @@
 #include "formats/format_tables.h"
 #include "formats/output_file.h"
 #include "formats/output_name.h"
+#include "symbols/labels.h"
 #include "symbols/status_codes.h"
 #include "symbols/symbol_file.h"
 
@@ -41,12 +42,7 @@ int write_conversion(RunContext& ctx)
 void reset_run_state(RunContext& ctx)
 {
     ctx.image = WorkImage{};
-    // A fresh store, keeping the room limits the store was given.
-    const size_t label_capacity = ctx.labels.label_capacity;
-    const size_t area_capacity = ctx.labels.area_capacity;
-    ctx.labels = LabelStore{};
-    ctx.labels.label_capacity = label_capacity;
-    ctx.labels.area_capacity = area_capacity;
+    reset_label_store(ctx.labels);
     ctx.state.current_address = 0;
     ctx.state.code_end_tracking = 0;
     ctx.state.code_end_offset = 0;

@@ -1,0 +1,173 @@
+#include "formats/hex_formats.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/console.h"
+#include "formats/image_access.h"
+#include "formats/text_lines.h"
+#include "formats/text_output.h"
+
+namespace {
+
+constexpr size_t kPjBytesPerLine = 8;
+constexpr size_t kIntelBytesPerRecord = 16;
+
+bool is_field_separator(char c)
+{
+    return c == ':' || c == ',';
+}
+
+void print_line_and(RunContext& ctx, const std::string& line, const char* message)
+{
+    print_console(ctx.console, "%s\n", line.c_str());
+    print_console(ctx.console, "%s", message);
+}
+
+// One PJ HEX line: four address digits, an optional separator, the data
+// pairs, an optional separator and two checksum digits. expected is the
+// address the line must have; it does not wrap past 0xFFFF so that data
+// running off the top of memory is caught. Returns false after printing.
+bool read_pj_line(RunContext& ctx, const std::string& line, uint16_t line_number, bool first,
+                  uint32_t& expected)
+{
+    uint16_t address = 0;
+    if (!scan_hex(line, 4, address)) {
+        print_line_and(ctx, line, "Illigal Address\n");
+        return false;
+    }
+    if (first) {
+        ctx.image.start_address = address;
+        expected = address;
+    }
+    if (address != expected) {
+        print_console(ctx.console, "%s\n", line.c_str());
+        print_console(ctx.console, "Line %d:Illigal Address %x %x\n", static_cast<int>(line_number),
+                      static_cast<unsigned>(expected), static_cast<unsigned>(address));
+        return false;
+    }
+    const long len = static_cast<long>(line.size());
+    uint16_t checksum = 0;
+    // A one-character line has no room for a checksum.
+    if (len < 2 || !scan_hex(std::string_view(line).substr(len - 2), 2, checksum)) {
+        print_line_and(ctx, line, "Illigal data\n");
+        return false;
+    }
+    const long begin = (len > 4 && is_field_separator(line[4])) ? 5 : 4;
+    const long last = (len - 3 >= 0 && is_field_separator(line[len - 3])) ? len - 4 : len - 3;
+    const long field_size = last >= begin ? last - begin + 1 : 0;
+    const std::string_view field =
+        field_size > 0 ? std::string_view(line).substr(begin, field_size) : std::string_view();
+
+    uint16_t running_sum = 0;
+    for (size_t i = 0; i < field.size(); i += 2) {
+        uint16_t value = 0;
+        if (!scan_hex(field.substr(i), 2, value)) {
+            print_line_and(ctx, line, "Illigal data\n");
+            return false;
+        }
+        if (expected > 0xFFFF) {
+            print_line_and(ctx, line, "Buffer over flow.\n");
+            return false;
+        }
+        append_image_byte(ctx.image, static_cast<uint8_t>(value));
+        running_sum = static_cast<uint16_t>(running_sum + value);
+        ++expected;
+    }
+    if ((running_sum & 0xFFu) != checksum) {
+        print_console(ctx.console, "%s\n", line.c_str());
+        print_console(ctx.console, "Line %d:Sum Error. %d %x %x\n", static_cast<int>(line_number),
+                      static_cast<int>(field.size()), static_cast<unsigned>(running_sum),
+                      static_cast<unsigned>(checksum));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int read_pj_hex(RunContext& ctx, InputSource& source)
+{
+    WorkImage& image = ctx.image;
+    clear_image_bytes(image);
+    if (!ctx.options.load_addresses.empty()) {
+        image.execute_address = ctx.options.load_addresses[0];
+    }
+    bool first = true;
+    uint32_t expected = 0;
+    std::string line;
+    uint16_t result = 0;
+    do {
+        result = read_packed_line(source, line);
+        if (!line.empty()) {
+            if (!read_pj_line(ctx, line, source.line_counter, first, expected)) {
+                return 1;
+            }
+            first = false;
+        }
+    } while (result == 0);
+
+    image.end_address = static_cast<uint16_t>(image.start_address + image.size - 1);
+    image.length = 0;
+    return 0;
+}
+
+int write_pj_hex(RunContext& ctx, std::string& out)
+{
+    const WorkImage& image = ctx.image;
+    uint16_t line_address = image.start_address;
+    unsigned line_sum = 0;
+    size_t in_line = 0;
+    for (const uint8_t byte : image_contents(image)) {
+        if (in_line == 0) {
+            append_text(out, "%04X ", line_address);
+        }
+        append_text(out, "%02X", byte);
+        line_sum += byte;
+        if (++in_line == kPjBytesPerLine) {
+            append_text(out, ":%02X\n", line_sum & 0xFFu);
+            line_address = static_cast<uint16_t>(line_address + kPjBytesPerLine);
+            line_sum = 0;
+            in_line = 0;
+        }
+    }
+    if (in_line > 0) {
+        append_text(out, ":%02X\n", line_sum & 0xFFu);
+    }
+    append_text(out, "%c", 0x1A);
+    print_console(ctx.console, "PJ HEX format File Created.\n");
+    return 0;
+}
+
+int write_intel_hex(RunContext& ctx, std::string& out)
+{
+    const WorkImage& image = ctx.image;
+    const std::vector<uint8_t> bytes = image_contents(image);
+    uint16_t record_address = image.start_address;
+    unsigned record_sum = 0;
+    size_t in_record = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (in_record == 0) {
+            const size_t left = bytes.size() - i;
+            const unsigned count =
+                static_cast<unsigned>(left < kIntelBytesPerRecord ? left : kIntelBytesPerRecord);
+            append_text(out, ":%02X", count);
+            append_text(out, "%04X00", record_address);
+            record_sum = count + (record_address >> 8) + (record_address & 0xFFu);
+        }
+        append_text(out, "%02X", bytes[i]);
+        record_sum += bytes[i];
+        if (++in_record == kIntelBytesPerRecord) {
+            append_text(out, "%02X\n", (0u - record_sum) & 0xFFu);
+            record_address = static_cast<uint16_t>(record_address + kIntelBytesPerRecord);
+            in_record = 0;
+        }
+    }
+    if (in_record > 0) {
+        append_text(out, "%02X\n", (0u - record_sum) & 0xFFu);
+    }
+    append_text(out, "%s", ":00000001FF\n");
+    append_text(out, "%c", 0x1A);
+    print_console(ctx.console, "INTEL HEX format File Created.\n");
+    return 0;
+}

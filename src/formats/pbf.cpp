@@ -1,0 +1,189 @@
+#include "formats/pbf.h"
+
+#include <cctype>
+#include <cstdint>
+
+#include "app/console.h"
+#include "formats/image_access.h"
+#include "formats/text_lines.h"
+#include "formats/text_output.h"
+
+namespace {
+
+constexpr size_t kBytesPerLine = 120;
+
+// A decimal number as the header holds it: blanks before it skipped, an
+// optional sign, at least one digit. Saturates at the 32-bit range so that
+// a huge number stays huge instead of wrapping into range.
+bool parse_header_number(const std::string& text, size_t& pos, int64_t& value)
+{
+    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) {
+        ++pos;
+    }
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    int64_t magnitude = 0;
+    size_t digits = 0;
+    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos, ++digits) {
+        magnitude = magnitude * 10 + (text[pos] - '0');
+        if (magnitude > INT32_MAX) {
+            magnitude = static_cast<int64_t>(INT32_MAX) + 1;
+        }
+    }
+    if (digits == 0) {
+        return false;
+    }
+    value = negative ? -magnitude : (magnitude > INT32_MAX ? INT32_MAX : magnitude);
+    return true;
+}
+
+// The three addresses after the program name: start, end and execute,
+// separated by single commas that directly follow each number.
+bool parse_header(const std::string& header, int64_t numbers[3])
+{
+    const size_t comma = header.find(',');
+    if (comma == std::string::npos) {
+        return false;
+    }
+    size_t pos = comma + 1;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            if (pos >= header.size() || header[pos] != ',') {
+                return false;
+            }
+            ++pos;
+        }
+        if (!parse_header_number(header, pos, numbers[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The decimal line sum after the comma: digits up to the first other
+// character, saturating (a sum that large can never match).
+bool parse_line_sum(const std::string& text, uint32_t& sum)
+{
+    sum = 0;
+    size_t digits = 0;
+    for (; digits < text.size() && text[digits] >= '0' && text[digits] <= '9'; ++digits) {
+        sum = sum * 10 + static_cast<uint32_t>(text[digits] - '0');
+        if (sum > 0xFFFFF) {
+            sum = 0xFFFFF;
+        }
+    }
+    return digits > 0;
+}
+
+// One data line: the pairs before the comma go into the image, their sum
+// must equal the number after it. Returns false after printing the failure.
+bool read_data_line(RunContext& ctx, const std::string& line)
+{
+    const size_t comma = line.find(',');
+    uint32_t line_sum = 0;
+    if (comma == std::string::npos || !parse_line_sum(line.substr(comma + 1), line_sum)) {
+        print_console(ctx.console, "PBF File Read Error.\n");
+        return false;
+    }
+    const std::string_view hex(line.data(), comma);
+    uint16_t running_sum = 0;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        uint16_t value = 0;
+        if (!scan_hex(hex.substr(i), 2, value)) {
+            print_console(ctx.console, "%s\n", line.c_str());
+            print_console(ctx.console, "Illigal data\n");
+            return false;
+        }
+        // The header sets no limit, but no byte may lie above 0xFFFF.
+        if (ctx.image.start_address + ctx.image.size > 0xFFFF) {
+            print_console(ctx.console, "%s\n", line.c_str());
+            print_console(ctx.console, "Buffer over flow.\n");
+            return false;
+        }
+        append_image_byte(ctx.image, static_cast<uint8_t>(value));
+        running_sum = static_cast<uint16_t>(running_sum + value);
+    }
+    if (running_sum != line_sum) {
+        print_console(ctx.console, "%s\n", line.c_str());
+        print_console(ctx.console, "Sum Error. %d %d\n", static_cast<int>(hex.size()),
+                      static_cast<int>(running_sum));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string program_name(const std::string& output_name, uint16_t execute_address)
+{
+    const size_t separator = output_name.find_last_of("\\/");
+    std::string name;
+    to_upper_copy(name, separator == std::string::npos ? output_name
+                                                       : output_name.substr(separator + 1));
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos) {
+        name.resize(dot);
+    }
+    name += execute_address != 0 ? ".EXE" : ".BIN";
+    return name;
+}
+
+int read_pbf(RunContext& ctx, InputSource& source)
+{
+    std::string header;
+    int64_t numbers[3] = {0, 0, 0};
+    if (read_text_line(source, header) != 0 || !parse_header(header, numbers)) {
+        print_console(ctx.console, "PBF File Read Error.\n");
+        return 1;
+    }
+    const int64_t start = numbers[0];
+    const int64_t end = numbers[1];
+    const int64_t execute = numbers[2];
+    if (end > 0xFFFF || end < (start & 0xFFFF)) {
+        print_console(ctx.console, "Illigal address data\n");
+        return 1;
+    }
+    WorkImage& image = ctx.image;
+    clear_image_bytes(image);
+    image.start_address = static_cast<uint16_t>(start & 0xFFFF);
+    image.end_address = static_cast<uint16_t>(end);
+    image.execute_address = static_cast<uint16_t>(execute & 0xFFFF);
+    image.length = static_cast<uint16_t>(image.end_address - image.start_address + 1);
+
+    std::string line;
+    uint16_t result = 0;
+    do {
+        result = read_packed_line(source, line);
+        if (!line.empty() && !read_data_line(ctx, line)) {
+            return 1;
+        }
+    } while (result == 0);
+    return 0;
+}
+
+int write_pbf(RunContext& ctx, std::string& out)
+{
+    const WorkImage& image = ctx.image;
+    append_text(out, "%s,%u,%u,%u\n", program_name(ctx.output_name, image.execute_address).c_str(),
+                image.start_address, image.end_address, image.execute_address);
+    unsigned line_sum = 0;
+    size_t in_line = 0;
+    for (const uint8_t byte : image_contents(image)) {
+        append_text(out, "%02X", byte);
+        line_sum += byte;
+        if (++in_line == kBytesPerLine) {
+            append_text(out, ",%u\n", line_sum);
+            line_sum = 0;
+            in_line = 0;
+        }
+    }
+    if (in_line > 0) {
+        append_text(out, ",%u\n", line_sum);
+    }
+    append_text(out, "%c", 0x1A);
+    print_console(ctx.console, "PBF format File Created.\n");
+    return 0;
+}

@@ -1,0 +1,50 @@
+#include "formats/text_dump.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/console.h"
+#include "formats/image_access.h"
+#include "formats/text_lines.h"
+
+int read_text_dump(RunContext& ctx, InputSource& source)
+{
+    const std::vector<uint16_t>& addresses = ctx.options.load_addresses;
+    if (addresses.empty()) {
+        print_console(ctx.console, "Address not defined.\n");
+        return 1;
+    }
+    WorkImage& image = ctx.image;
+    clear_image_bytes(image);
+    image.start_address = addresses[0];
+    if (addresses.size() > 1) {
+        image.execute_address = addresses[1];
+    }
+    const uint32_t room = kMaxImageSize - image.start_address;
+
+    std::string line;
+    uint16_t result = 0;
+    do {
+        result = read_packed_line(source, line);
+        const std::string_view pairs(line);
+        for (size_t i = 0; i < pairs.size(); i += 2) {
+            uint16_t value = 0;
+            if (!scan_hex(pairs.substr(i), 2, value)) {
+                print_console(ctx.console, "%s", line.c_str());
+                print_console(ctx.console, "Illigal data\n");
+                return 1;
+            }
+            if (image.size >= room) {
+                print_console(ctx.console, "%s\n", line.c_str());
+                print_console(ctx.console, "Buffer over flow.\n");
+                return 1;
+            }
+            append_image_byte(image, static_cast<uint8_t>(value));
+        }
+    } while (result == 0);
+
+    image.end_address = static_cast<uint16_t>(image.start_address + image.size - 1);
+    image.length = static_cast<uint16_t>(room);
+    return 0;
+}

@@ -1,0 +1,70 @@
+// Every text reader takes arbitrary input without reading or writing out of
+// bounds (the sanitizers watch) and keeps its image within 64 KB.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "form_harness.h"
+#include "formats/basic_data.h"
+#include "formats/hex_formats.h"
+#include "formats/pbf.h"
+#include "formats/text_dump.h"
+
+namespace {
+
+// Input made mostly of the pieces these forms are built from.
+std::string noisy_input(std::mt19937& random)
+{
+    static const char* const pieces[] = {"0", "9", "A", "f", "G", ",", ":", ";", "'", " ",
+                                         "\t", "\r", "\n", "\r\n", "DATA", "FF", "1000",
+                                         "\x1A", "-", "65535"};
+    std::string text;
+    if (random() % 2 == 0) {
+        text = "N," + std::to_string(random() % 70000) + "," + std::to_string(random() % 70000) +
+               ",0\n";
+    }
+    const size_t count = random() % 400;
+    for (size_t i = 0; i < count; ++i) {
+        if (random() % 8 == 0) {
+            text += static_cast<char>(random() % 256);
+        } else {
+            text += pieces[random() % (sizeof(pieces) / sizeof(pieces[0]))];
+        }
+    }
+    return text;
+}
+
+TEST(TextReadersRobustness, ArbitraryInputIsReadOrRefused)
+{
+    const ImageReader readers[] = {read_pbf, read_basic_data, read_pj_hex, read_text_dump};
+    std::mt19937 random(61700);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string input = noisy_input(random);
+        const uint16_t start = static_cast<uint16_t>(random() % 2 ? 0xFFF0 + random() % 16 : 0);
+        for (ImageReader reader : readers) {
+            const auto read = run_reader(reader, input, {start});
+            ASSERT_TRUE(read.result == 0 || read.result == 1);
+            ASSERT_EQ(read.image.size, read.image.bytes.size());
+            ASSERT_LE(read.image.start_address + read.image.size, 0x10000u);
+        }
+    }
+}
+
+TEST(TextReadersRobustness, FullImageOfTextDumpFromAddressZero)
+{
+    std::string input;
+    for (int line = 0; line < 65536 / 32; ++line) {
+        input += std::string(64, 'E') + "\r\n";
+    }
+    const auto full = run_reader(read_text_dump, input, {0});
+    ASSERT_EQ(full.result, 0) << full.console;
+    EXPECT_EQ(full.image.size, 65536u);
+    EXPECT_EQ(full.image.end_address, 0xFFFF);
+    const auto over = run_reader(read_text_dump, input + "01\n", {0});
+    EXPECT_EQ(over.result, 1);
+    EXPECT_EQ(over.console, "01\nBuffer over flow.\n");
+}
+
+}  // namespace
