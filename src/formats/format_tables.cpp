@@ -1,9 +1,11 @@
 #include "formats/format_tables.h"
 
 #include "formats/basic_data.h"
+#include "formats/bmp.h"
 #include "formats/hex_formats.h"
 #include "formats/loader.h"
 #include "formats/pbf.h"
+#include "formats/plain_writers.h"
 #include "formats/text_dump.h"
 
 namespace {
@@ -26,20 +28,20 @@ const ReaderEntry kReaders[] = {
     {".HEX", read_pj_hex},
     {".BIN", read_binary},
     {".TXT", read_text_dump},
-    {".BMP", nullptr},  // the BMP reader plugs in here
+    {".BMP", read_bmp},
 };
 
 // One line per conversion; a null writer is refused by load_image.
 const WriterEntry kWriters[] = {
-    {ConversionTarget::Binary, nullptr, true},        // the raw binary writer plugs in here
-    {ConversionTarget::Bitmap, nullptr, true},        // the BMP writer plugs in here
+    {ConversionTarget::Binary, write_binary, true},
+    {ConversionTarget::Bitmap, write_bmp, true},
     {ConversionTarget::DbSource, nullptr, false},     // the DB source writer plugs in here
     {ConversionTarget::Pbf, write_pbf, false},
     {ConversionTarget::BasicData, write_basic_data, false},
     {ConversionTarget::QuickLoader, write_quick_loader, false},
     {ConversionTarget::PjHex, write_pj_hex, false},
     {ConversionTarget::IntelHex, write_intel_hex, false},
-    {ConversionTarget::CSource, nullptr, false},      // the C source writer plugs in here
+    {ConversionTarget::CSource, write_c_source, false},
 };
 
 const WriterEntry* find_writer(ConversionTarget conversion)

@@ -1,0 +1,153 @@
+#include "formats/bmp.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "app/console.h"
+#include "formats/bmp_header.h"
+
+namespace {
+
+constexpr uint32_t kPictureWidth = 192;
+constexpr uint32_t kPictureRowBytes = kPictureWidth / 8;
+
+int refuse_bitmap(RunContext& ctx)
+{
+    print_console(ctx.console, "Illigal bitmap data file.\n");
+    return 1;
+}
+
+uint32_t brightness(const uint8_t* entry)
+{
+    return static_cast<uint32_t>(entry[0]) + entry[1] + entry[2];
+}
+
+}  // namespace
+
+int write_bmp(RunContext& ctx, std::string& out)
+{
+    const WorkImage& image = ctx.image;
+    const uint16_t picture_address =
+        ctx.options.bitmap_start < image.start_address ? image.start_address : ctx.options.bitmap_start;
+    const uint32_t offset = static_cast<uint32_t>(picture_address - image.start_address);
+
+    // The picture height follows the image size, not the bytes after the picture address.
+    const bool tall = image.size > 768;
+    const size_t picture_bytes = tall ? 1536 : 768;
+    const uint32_t rows = tall ? 64 : 32;
+
+    const uint8_t* header = bmp_header_template[tall ? 1 : 0];
+    out.assign(reinterpret_cast<const char*>(header), kBmpHeaderSize);
+    if (ctx.options.monochrome) {
+        out.replace(kPaletteEntry1Offset, 4, reinterpret_cast<const char*>(kMonoPaletteEntry), 4);
+    }
+
+    std::vector<uint8_t> picture(picture_bytes, 0);
+    const size_t delivered = read_image_bytes(image, offset, picture.data(), picture_bytes);
+    std::vector<uint8_t> pixels(picture_bytes, 0xFF);
+    draw_bands(picture.data(), delivered, kPictureWidth, rows, kPictureRowBytes, pixels.data(),
+               pixels.size());
+    out.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
+
+    print_console(ctx.console, "Pixel Size = 192 x %s\nBmp%sFile Created.\n", tall ? "64" : "32",
+                  ctx.options.monochrome ? "(mono) " : " ");
+    return 0;
+}
+
+int read_bmp(RunContext& ctx, InputSource& source)
+{
+    WorkImage& image = ctx.image;
+    const std::vector<uint16_t>& addresses = ctx.options.load_addresses;
+    image.start_address = addresses.empty() ? 0 : addresses[0];
+    image.execute_address = addresses.size() > 1 ? addresses[1] : 0;
+
+    uint8_t header[kBmpHeaderSize];
+    if (source_read(source, header, kBmpHeaderSize) < kBmpHeaderSize || header[0] != 0x42 ||
+        header[1] != 0x4D) {
+        return refuse_bitmap(ctx);
+    }
+    // The sizes are taken whole, so pictures of nearly 64 KB, whose files
+    // pass 65535 bytes, can be read.
+    const uint32_t file_size = bmp_field32(header, 2);
+    const uint32_t data_offset = bmp_field32(header, 10);
+    const uint32_t header_size = bmp_field32(header, 14);
+    if ((header_size != 40 && header_size != 12) || header_size > data_offset ||
+        data_offset >= file_size) {
+        return refuse_bitmap(ctx);
+    }
+
+    int64_t width = 0;
+    int64_t height = 0;
+    uint16_t bits_per_pixel = 0;
+    bool top_down = false;
+    if (header_size == 40) {
+        width = static_cast<int32_t>(bmp_field32(header, 18));
+        height = static_cast<int32_t>(bmp_field32(header, 22));
+        bits_per_pixel = bmp_field16(header, 28);
+        // A negative height marks rows stored from the top line down.
+        if (height < 0) {
+            top_down = true;
+            height = -height;
+        }
+        if (width < 0 || height > INT32_MAX) {
+            return refuse_bitmap(ctx);
+        }
+    } else {
+        width = bmp_field16(header, 18);
+        height = bmp_field16(header, 20);
+        bits_per_pixel = bmp_field16(header, 24);
+    }
+
+    // Palette entries follow the information header; a gap of 20 bytes
+    // between header and pixel data means a core palette of 3-byte entries.
+    const size_t entry0 = 14 + header_size;
+    const size_t entry1 = entry0 + (data_offset - header_size == 20 ? 3 : 4);
+    const int dark_bit = brightness(header + entry1) > brightness(header + entry0) ? 0 : 1;
+
+    print_console(ctx.console, "Pixel Size = %d x %d\nColor = %d\n", static_cast<int>(width),
+                  static_cast<int>(height), bits_per_pixel);
+    if (bits_per_pixel != 1) {
+        return refuse_bitmap(ctx);
+    }
+
+    // Band layout: a partial last band of lines still takes a full band.
+    const uint64_t count = static_cast<uint64_t>(width) * ((static_cast<uint64_t>(height) + 7) / 8);
+    const uint64_t room = kMaxImageSize - image.start_address;
+    if (count > room) {
+        print_console(ctx.console, "Buffer over flow.(%u)\n",
+                      static_cast<unsigned>((image.start_address + count) & 0xFFFF));
+        return 1;
+    }
+
+    // The pixel data are the bytes from the data offset to the stated file
+    // size, all of which the file must hold; rows they do not cover read as
+    // background of the 0xFF fill. Only the bytes the rows can use are kept.
+    const uint64_t row_bytes = bmp_row_bytes(static_cast<uint32_t>(width));
+    const uint64_t data_size =
+        std::min<uint64_t>(file_size - data_offset, row_bytes * static_cast<uint64_t>(height));
+    uint64_t actual_size = 0;
+    if (!source_size(source, actual_size) || actual_size < file_size ||
+        !source_seek(source, data_offset)) {
+        return refuse_bitmap(ctx);
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(data_size), 0xFF);
+    if (!pixels.empty() && source_read(source, pixels.data(), pixels.size()) < pixels.size()) {
+        return refuse_bitmap(ctx);
+    }
+
+    if (count == 0) {
+        print_console(ctx.console, "Temp File write error.\n");
+        return 1;
+    }
+    std::vector<uint8_t> bands(static_cast<size_t>(count), 0);
+    read_bands(pixels.data(), pixels.size(), static_cast<uint32_t>(width),
+               static_cast<uint32_t>(height), row_bytes, top_down, dark_bit, bands.data());
+    for (uint8_t value : bands) {
+        append_image_byte(image, value);
+    }
+    image.size = static_cast<uint32_t>(count);
+    image.length = static_cast<uint16_t>(count);  // 65536 is held as 0
+    image.end_address = static_cast<uint16_t>(image.start_address + count - 1);
+    return 0;
+}
