@@ -30,3 +30,16 @@ fuzz-smoke:
 
 clean:
 	rm -rf build build-test build-bench build-fuzz
+
+# Disassembles the example program with its symbol file in build/demo.
+demo: release
+	mkdir -p build/demo
+	cp examples/demo.bin examples/symbol.h build/demo/
+	cd build/demo && ../hd61dis demo.bin /adr 0x7000 0x7000
+	@echo "Listing written to build/demo/demo.lst"
+
+# Times the disassembly of three 64 KB images next to objdump.
+bench:
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHD61_TESTS=OFF -DHD61_BENCH=ON
+	cmake --build build-bench -j $(JOBS) --target hd61_bench
+	./build-bench/hd61_bench build-bench

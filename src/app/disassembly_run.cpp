@@ -1,9 +1,161 @@
 #include "app/disassembly_run.h"
 
+#include <string>
+
+#include "app/analysis_passes.h"
+#include "app/console.h"
+#include "app/listing_frame.h"
+#include "dataareas/data_rendering.h"
+#include "disasm/decoder.h"
+#include "disasm/line_writer.h"
 #include "formats/loader.h"
+#include "formats/output_file.h"
+
+namespace {
+
+// Sets the first pass's address and offset and the label settings; true
+// when the run starts at the execute address.
+bool set_window(RunContext& ctx)
+{
+    const WorkImage& image = ctx.image;
+    const uint16_t execute = image.execute_address;
+    const bool from_execute =
+        ctx.options.from_execute && execute != 0 && execute != image.start_address;
+    if (from_execute) {
+        ctx.state.current_address = execute;
+        ctx.state.current_offset = static_cast<uint16_t>(execute - image.start_address);
+    } else {
+        ctx.state.current_address = image.start_address;
+        ctx.state.current_offset = 0;
+    }
+    ctx.labels.pending_start = execute != 0 ? execute : image.end_address;
+    ctx.labels.auto_labels_enabled = !from_execute;
+    return from_execute;
+}
+
+void render_range(RunContext& ctx, WrittenBody& written, uint16_t first, uint16_t last)
+{
+    render_data_range(ctx, first, last);
+    note_written_piece(written, static_cast<uint16_t>(ctx.image.start_address + first),
+                       static_cast<uint32_t>(last) - first + 1, std::string(), true);
+}
+
+// The final pass: every piece from the settled start is written. True when
+// the last piece was consumed (not a stop before two zero bytes or an
+// undefined instruction).
+bool final_pass(RunContext& ctx, WrittenBody& written)
+{
+    RunState& state = ctx.state;
+    state.final_pass = true;
+    int status = 0;
+    bool consumed = false;
+    do {
+        const uint16_t address = state.current_address;
+        status = decode_next(ctx);
+        consumed = ctx.line.byte_count != 0;
+        if (state.data_piece) {
+            const uint16_t count = static_cast<uint16_t>(ctx.line.byte_count);
+            const uint16_t first = static_cast<uint16_t>(state.current_offset - count);
+            render_range(ctx, written, first, static_cast<uint16_t>(state.current_offset - 1));
+        } else {
+            write_line(ctx);
+            note_written_piece(written, ctx.line.address,
+                               static_cast<uint16_t>(state.current_address - address),
+                               ctx.line.label, false);
+        }
+    } while (status == 0);
+    return consumed;
+}
+
+// Address 0xFFFF ends a pass before it is decoded; when the image holds it
+// and no DB tail will show it, it is written as data so that no byte of
+// the image is left out.
+void write_last_address(RunContext& ctx, WrittenBody& written, bool consumed, bool tail_follows)
+{
+    const RunState& state = ctx.state;
+    if (!consumed || state.current_address != 0xFFFF || ctx.image.end_address != 0xFFFF ||
+        state.current_offset >= ctx.image.size) {
+        return;
+    }
+    if (tail_follows && state.code_end_offset <= state.current_offset) {
+        return;
+    }
+    render_range(ctx, written, state.current_offset, state.current_offset);
+}
+
+}  // namespace
 
 int run_disassembly(RunContext& ctx)
 {
     const int loaded = load_image(ctx);
-    return loaded == kLoadFailed ? 1 : 0;
+    if (loaded == kConversionWritten) {
+        return 0;
+    }
+    if (loaded != kImageLoaded) {
+        return 1;
+    }
+    return disassemble_image(ctx);
+}
+
+int disassemble_image(RunContext& ctx)
+{
+    WorkImage& image = ctx.image;
+    const RunOptions& options = ctx.options;
+    if (image.execute_address != 0) {
+        add_named_label(ctx.labels, "START", image.execute_address);
+    }
+    if (options.word_area_end != 0) {
+        ctx.state.word_area_last = static_cast<uint16_t>(image.end_address >> 1);
+        if (options.word_area_end != 0xFFFF) {
+            image.end_address = static_cast<uint16_t>(image.end_address - options.word_area_end);
+        }
+    }
+    const bool from_execute = set_window(ctx);
+    int pass_count = run_analysis_passes(ctx, from_execute);
+
+    PendingOutput output;
+    if (!options.source_mode && !begin_output(output, ctx.output_name)) {
+        print_console(ctx.console, "File Create Error.\n");
+        return 1;
+    }
+    std::string text;  // the listing, or in source mode the body
+    ctx.state.output = &text;
+    WrittenBody written;
+    if (!options.source_mode) {
+        append_listing_header(ctx, text);
+    }
+    if (ctx.state.current_offset != 0) {
+        render_range(ctx, written, 0, static_cast<uint16_t>(ctx.state.current_offset - 1));
+    }
+    const bool consumed = final_pass(ctx, written);
+
+    const uint16_t image_last = static_cast<uint16_t>(image.end_address - image.start_address);
+    const bool tail_follows =
+        options.data_tail != 0 && image_last >= ctx.state.code_end_offset;
+    write_last_address(ctx, written, consumed, tail_follows);
+    if (tail_follows) {
+        const uint16_t first = ctx.state.code_end_offset;
+        render_db_lines(ctx, first, image_last);
+        note_written_piece(written, static_cast<uint16_t>(image.start_address + first),
+                           static_cast<uint32_t>(image_last) - first + 1, std::string(), true);
+    }
+    ++pass_count;
+    print_console(ctx.console, " PASS %d END\n", pass_count);
+    print_console(ctx.console, "DISASSEMBLY COMPLETE\n");
+    ctx.state.output = nullptr;
+
+    if (options.source_mode) {
+        if (!begin_output(output, ctx.output_name)) {
+            print_console(ctx.console, "File Create Error.\n");
+            return 1;
+        }
+        text = build_source_file(ctx, text, written);
+    } else {
+        append_listing_trailer(ctx, text);
+    }
+    if (!commit_output(output, text)) {
+        print_console(ctx.console, "List File Write Error.\n");
+        return 1;
+    }
+    return 0;
 }

@@ -83,9 +83,10 @@ TEST(CommandLineE2E, RawBinaryLoads)
     TempFolder folder;
     folder.write("PROG.BIN", std::string(64, '\x00'));
     const ToolRun run = folder.run({"PROG.BIN", "/adr", "&H1000"});
-    EXPECT_EQ(run.console, kBanner + "Input : PROG.BIN \n");
+    EXPECT_EQ(run.console,
+              kBanner + "Input : PROG.BIN \n PASS 1 END \n PASS 2 END\nDISASSEMBLY COMPLETE\n");
     EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"PROG.BIN"}));
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"PROG.BIN", "PROG.lst"}));
 }
 
 TEST(CommandLineE2E, ConversionIntoAFolderCannotBeCreated)

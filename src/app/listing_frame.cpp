@@ -1,0 +1,193 @@
+#include "app/listing_frame.h"
+
+#include <unordered_set>
+
+#include "formats/text_output.h"
+
+namespace {
+
+constexpr const char* kBannerName = "HD61700 DISASSEMBLER FOR DOS ";
+constexpr const char* kBannerRevision = "Rev 0.30";
+constexpr size_t kAddressCount = 65536;
+
+bool inside_image(const WorkImage& image, uint16_t address)
+{
+    return address >= image.start_address && address <= image.end_address;
+}
+
+// Names that begin a label line of the source body: in source mode every
+// other line starts with a tab or a blank.
+std::unordered_set<std::string> label_line_names(const std::string& body)
+{
+    std::unordered_set<std::string> names;
+    size_t start = 0;
+    while (start < body.size()) {
+        size_t end = body.find('\n', start);
+        if (end == std::string::npos) {
+            end = body.size();
+        }
+        const char first = body[start];
+        if (first != '\t' && first != ' ' && first != '\r' && first != '\n') {
+            const size_t colon = body.find(':', start);
+            if (colon != std::string::npos && colon < end) {
+                names.insert(body.substr(start, colon - start));
+            }
+        }
+        start = end + 1;
+    }
+    return names;
+}
+
+// Where each used label inside the image stands in the body, to define the
+// ones that begin no line relative to the line that holds them.
+struct BodyIndex {
+    std::vector<int32_t> first_label_at;  // list index of the first label at an address
+    std::vector<int32_t> piece_at;        // first written piece covering an address
+    std::vector<int32_t> labelled_start;  // in data pieces: latest labelled line start at or below
+    std::unordered_set<std::string> label_lines;
+};
+
+BodyIndex index_body(const LabelStore& labels, const std::string& body, const WrittenBody& written)
+{
+    BodyIndex index;
+    index.first_label_at.assign(kAddressCount, -1);
+    index.piece_at.assign(kAddressCount, -1);
+    index.labelled_start.assign(kAddressCount, -1);
+    index.label_lines = label_line_names(body);
+    for (size_t i = 0; i < labels.entries.size(); ++i) {
+        int32_t& slot = index.first_label_at[labels.entries[i].address];
+        if (slot < 0) {
+            slot = static_cast<int32_t>(i);
+        }
+    }
+    for (size_t p = 0; p < written.pieces.size(); ++p) {
+        const WrittenPiece& piece = written.pieces[p];
+        const uint32_t span = piece.span < kAddressCount ? piece.span : kAddressCount;
+        int32_t latest = -1;
+        for (uint32_t k = 0; k < span; ++k) {
+            const uint16_t address = static_cast<uint16_t>(piece.address + k);
+            if (index.piece_at[address] >= 0) {
+                continue;
+            }
+            index.piece_at[address] = static_cast<int32_t>(p);
+            if (!piece.data) {
+                continue;
+            }
+            const int32_t first = index.first_label_at[address];
+            if (first >= 0 && index.label_lines.count(labels.entries[first].name) != 0) {
+                latest = address;
+            }
+            index.labelled_start[address] = latest;
+        }
+    }
+    return index;
+}
+
+// An EQU line for a used label inside the image that begins no line, or
+// nothing when a line begins with it.
+void append_inner_definition(std::string& out, const LabelStore& labels, const BodyIndex& index,
+                             const WrittenBody& written, size_t entry_index)
+{
+    const LabelEntry& entry = labels.entries[entry_index];
+    const bool first_here = index.first_label_at[entry.address] == static_cast<int32_t>(entry_index);
+    const int32_t covering = index.piece_at[entry.address];
+    std::string base;
+    uint16_t base_address = 0;
+    if (covering >= 0) {
+        const WrittenPiece& piece = written.pieces[covering];
+        if (!piece.data) {
+            if (first_here && piece.address == entry.address && piece.label == entry.name) {
+                return;
+            }
+            base = piece.label;
+            base_address = piece.address;
+        } else {
+            if (first_here && index.label_lines.count(entry.name) != 0) {
+                return;
+            }
+            const int32_t start = index.labelled_start[entry.address];
+            if (start >= 0) {
+                base = labels.entries[index.first_label_at[start]].name;
+                base_address = static_cast<uint16_t>(start);
+            }
+        }
+    }
+    if (!base.empty()) {
+        append_text(out, "%s:\tEQU\t%s+%d\t;%s\n", entry.name.c_str(), base.c_str(),
+                    static_cast<int>(static_cast<uint16_t>(entry.address - base_address)),
+                    entry.comment.c_str());
+    } else {
+        append_text(out, "%s:\tEQU\t&H%04X\t;%s\n", entry.name.c_str(), entry.address,
+                    entry.comment.c_str());
+    }
+}
+
+}  // namespace
+
+void note_written_piece(WrittenBody& body, uint16_t address, uint32_t span,
+                        const std::string& label, bool data)
+{
+    body.pieces.push_back(WrittenPiece{address, span, label, data});
+}
+
+void append_listing_header(const RunContext& ctx, std::string& out)
+{
+    append_text(out, "%s%s - ", kBannerName, kBannerRevision);
+    append_text(out, "DISASSEMBLY LIST OF [%s]\n", ctx.options.source_name.c_str());
+}
+
+void append_listing_trailer(const RunContext& ctx, std::string& out)
+{
+    const LabelStore& labels = ctx.labels;
+    append_text(out, "\nDISASSEMBLY COMPLETE\n");
+    if (labels.label_count != 0) {
+        append_text(out, "\n%s%s - ", kBannerName, kBannerRevision);
+        append_text(out, "MAP LIST OF [%s]\n", ctx.options.source_name.c_str());
+        append_text(out, " LABEL           : ADDRESS(hex)    LABEL           : ADDRESS(hex)\n");
+        append_text(out, "------------------------------------------------------------------\n");
+        size_t written = 0;
+        for (const LabelEntry& entry : labels.entries) {
+            const char* format =
+                written % 2 == 0 ? " %-16s:   %04Xh        " : " %-16s:   %04Xh\n";
+            append_text(out, format, entry.name.c_str(), entry.address);
+            ++written;
+        }
+        if (written % 2 != 0) {
+            append_text(out, "\n");
+        }
+    }
+    const WorkImage& image = ctx.image;
+    append_text(out, "\n START ADDRESS   = %04Xh\n", image.start_address);
+    append_text(out, " END ADDRESS     = %04Xh\n", image.end_address);
+    append_text(out, " EXECUTE ADDRESS = %04Xh\n", image.execute_address);
+}
+
+std::string build_source_file(RunContext& ctx, const std::string& body, const WrittenBody& written)
+{
+    const LabelStore& labels = ctx.labels;
+    const WorkImage& image = ctx.image;
+    std::string out;
+    append_text(out, "\n;%s%s - ", kBannerName, kBannerRevision);
+    append_text(out, "DISASSEMBLY LIST OF [%s]\n\n", ctx.options.source_name.c_str());
+    if (labels.label_count != 0) {
+        for (const LabelEntry& entry : labels.entries) {
+            if (entry.used && !inside_image(image, entry.address)) {
+                append_text(out, "%s:\tEQU\t&H%04X\t;%s\n", entry.name.c_str(), entry.address,
+                            entry.comment.c_str());
+            }
+        }
+        const BodyIndex index = index_body(labels, body, written);
+        for (size_t i = 0; i < labels.entries.size(); ++i) {
+            const LabelEntry& entry = labels.entries[i];
+            if (entry.used && inside_image(image, entry.address)) {
+                append_inner_definition(out, labels, index, written, i);
+            }
+        }
+    }
+    append_text(out, "\nORG\t&H%04X\n\n", image.start_address);
+    if (image.execute_address != 0) {
+        append_text(out, "START\tSTART\n\n");
+    }
+    out += body;
+    return out;
+}
