@@ -279,4 +279,112 @@ TEST(BadInput, FoldersWithoutPermission)
     }
 }
 
+// A faulty symbol file is reported and the run goes on with what was read
+// before the fault; a last line without a line feed is not read. Each row's
+// listing must equal the listing made with the clean symbol file beside it
+// (or with none).
+struct SymbolRow {
+    const char* what;
+    std::string symbols;  // the faulty "symbol.h"
+    std::string clean;    // what it amounts to; empty for no symbol file
+    std::string report;   // console lines between "Read Symbol file." and "Input"
+};
+
+std::string disassembly_console(const std::string& symbol_part)
+{
+    return kBanner + symbol_part + input_line("t.bin") + " PASS 1 END \n PASS 2 END\nDISASSEMBLY COMPLETE\n";
+}
+
+TEST(BadInput, FaultySymbolFilesAreReportedAndTheRunGoesOn)
+{
+    const std::string image("\x30\x08\x10\x77\x00\x10\xF7\xF8\xF9", 9);
+    const std::string high_bytes = byte_run(0x80, 0xBF);
+    const std::string comment255 = "; " + repeat("x", 253);
+    const std::string comment256 = "; " + repeat("x", 254);
+    const SymbolRow rows[] = {
+        {"empty", "", "", ""},
+        {"last line without line feed", "A: EQU &H1003\nB: EQU &H1006", "A: EQU &H1003\n", ""},
+        {"text before a Ctrl-Z", "A: EQU &H1003\nB: EQU &H1006\x1A\n", "A: EQU &H1003\n", ""},
+        {"garbage without line feed", high_bytes, "", ""},
+        {"garbage line", high_bytes + "\n", "",
+         "ERROR CODE:006 Oprand Length is Too Long\n " + high_bytes + "\nSymbol read error.\n"},
+        {"every byte value", byte_run(0, 255), "", ""},
+        {"garbage after a good line", "A: EQU &H1003\n" + high_bytes + "\nB: EQU &H1006\n", "A: EQU &H1003\n",
+         "ERROR CODE:006 Oprand Length is Too Long\n " + high_bytes + "\nSymbol read error.\n"},
+        {"line of 255", comment255 + "\nA: EQU &H1003\n", "A: EQU &H1003\n", ""},
+        {"line of 256", comment256 + "\nA: EQU &H1003\n", "",
+         "ERROR CODE:005 Line Length is Too Long\n " + comment256 + "\nSymbol read error.\n"},
+        {"line of 257", comment256 + "x\nA: EQU &H1003\n", "",
+         "ERROR CODE:005 Line Length is Too Long\n " + comment256 + "\nSymbol read error.\n"},
+    };
+    for (const SymbolRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempFolder reference;
+        reference.write("t.bin", image);
+        if (!row.clean.empty()) {
+            reference.write("symbol.h", row.clean);
+        }
+        const ToolRun expected = reference.run({"t.bin", "/adr", "&H1000"});
+        ASSERT_EQ(expected.exit_status, 0);
+        const std::string read_line = row.clean.empty() ? "" : "Read Symbol file.\n";
+        ASSERT_EQ(expected.console, disassembly_console(read_line));
+
+        TempFolder folder;
+        folder.write("t.bin", image);
+        folder.write("symbol.h", row.symbols);
+        const ToolRun run = folder.run({"t.bin", "/adr", "&H1000"});
+        EXPECT_EQ(run.console, disassembly_console("Read Symbol file.\n" + row.report));
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(folder.read("t.lst"), reference.read("t.lst"));
+        EXPECT_EQ(folder.entries(), (std::vector<std::string>{"symbol.h", "t.bin", "t.lst"}));
+    }
+}
+
+TEST(BadInput, SymbolFileThatIsAFolderCountsAsNone)
+{
+    TempFolder folder;
+    folder.write("t.bin", std::string("\xF7", 1));
+    ASSERT_EQ(mkdir(folder.file("symbol.h").c_str(), 0755), 0);
+    const ToolRun run = folder.run({"t.bin", "/adr", "0"});
+    EXPECT_EQ(run.console, disassembly_console(""));
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"symbol.h", "t.bin", "t.lst"}));
+}
+
+TEST(BadInput, ListingNameTakenByAFolder)
+{
+    for (const std::vector<std::string>& switches : {std::vector<std::string>{}, {"/nc"}}) {
+        const std::string target = switches.empty() ? "t.lst" : "t.s";
+        SCOPED_TRACE(target);
+        TempFolder folder;
+        folder.write("t.bin", std::string("\xF7", 1));
+        ASSERT_EQ(mkdir(folder.file(target).c_str(), 0755), 0);
+        std::vector<std::string> args{"t.bin", "/adr", "0"};
+        args.insert(args.end(), switches.begin(), switches.end());
+        const ToolRun run = folder.run(args);
+        const std::string passes = switches.empty()
+                                       ? " PASS 1 END \n"
+                                       : " PASS 1 END \n PASS 2 END\nDISASSEMBLY COMPLETE\n";
+        EXPECT_EQ(run.console, kBanner + input_line("t.bin") + passes + "File Create Error.\n");
+        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(folder.entries(), (std::vector<std::string>{"t.bin", target}));
+        EXPECT_TRUE(std::filesystem::is_empty(folder.file(target)));
+    }
+}
+
+TEST(BadInput, UnreadableSymbolFileCountsAsNone)
+{
+    if (running_as_root()) {
+        GTEST_SKIP() << "permissions do not bind root";
+    }
+    TempFolder folder;
+    folder.write("t.bin", std::string("\xF7", 1));
+    folder.write("symbol.h", "A: EQU 1\n");
+    ASSERT_EQ(chmod(folder.file("symbol.h").c_str(), 0), 0);
+    const ToolRun run = folder.run({"t.bin", "/adr", "0"});
+    EXPECT_EQ(run.console, disassembly_console(""));
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"symbol.h", "t.bin", "t.lst"}));
+}
+
 }  // namespace
