@@ -33,17 +33,48 @@ bool set_window(RunContext& ctx)
     return from_execute;
 }
 
-void render_range(RunContext& ctx, WrittenBody& written, uint16_t first, uint16_t last)
+// The listing goes to its temporary file in blocks of about this size, so
+// that a 64 KB image's listing is never held whole.
+constexpr size_t kListingBlock = 64 * 1024;
+
+// Where the final pass puts the body: the listing is streamed to its
+// pending output; the source body is kept whole (its EQU lines come first).
+struct BodySink {
+    std::string text;
+    PendingOutput* listing = nullptr;  // null in source mode
+    bool write_failed = false;
+    WrittenBody written;               // source mode only
+};
+
+void flush_listing(BodySink& sink)
+{
+    if (sink.listing != nullptr && sink.text.size() >= kListingBlock) {
+        if (!append_output(*sink.listing, sink.text)) {
+            sink.write_failed = true;
+        }
+        sink.text.clear();
+    }
+}
+
+void note_piece(BodySink& sink, uint16_t address, uint32_t span, const std::string& label, bool data)
+{
+    if (sink.listing == nullptr) {
+        note_written_piece(sink.written, address, span, label, data);
+    }
+}
+
+void render_range(RunContext& ctx, BodySink& sink, uint16_t first, uint16_t last)
 {
     render_data_range(ctx, first, last);
-    note_written_piece(written, static_cast<uint16_t>(ctx.image.start_address + first),
-                       static_cast<uint32_t>(last) - first + 1, std::string(), true);
+    note_piece(sink, static_cast<uint16_t>(ctx.image.start_address + first),
+               static_cast<uint32_t>(last) - first + 1, std::string(), true);
+    flush_listing(sink);
 }
 
 // The final pass: every piece from the settled start is written. True when
 // the last piece was consumed (not a stop before two zero bytes or an
 // undefined instruction).
-bool final_pass(RunContext& ctx, WrittenBody& written)
+bool final_pass(RunContext& ctx, BodySink& sink)
 {
     RunState& state = ctx.state;
     state.final_pass = true;
@@ -56,12 +87,12 @@ bool final_pass(RunContext& ctx, WrittenBody& written)
         if (state.data_piece) {
             const uint16_t count = static_cast<uint16_t>(ctx.line.byte_count);
             const uint16_t first = static_cast<uint16_t>(state.current_offset - count);
-            render_range(ctx, written, first, static_cast<uint16_t>(state.current_offset - 1));
+            render_range(ctx, sink, first, static_cast<uint16_t>(state.current_offset - 1));
         } else {
             write_line(ctx);
-            note_written_piece(written, ctx.line.address,
-                               static_cast<uint16_t>(state.current_address - address),
-                               ctx.line.label, false);
+            note_piece(sink, ctx.line.address, static_cast<uint16_t>(state.current_address - address),
+                       ctx.line.label, false);
+            flush_listing(sink);
         }
     } while (status == 0);
     return consumed;
@@ -70,7 +101,7 @@ bool final_pass(RunContext& ctx, WrittenBody& written)
 // Address 0xFFFF ends a pass before it is decoded; when the image holds it
 // and no DB tail will show it, it is written as data so that no byte of
 // the image is left out.
-void write_last_address(RunContext& ctx, WrittenBody& written, bool consumed, bool tail_follows)
+void write_last_address(RunContext& ctx, BodySink& sink, bool consumed, bool tail_follows)
 {
     const RunState& state = ctx.state;
     if (!consumed || state.current_address != 0xFFFF || ctx.image.end_address != 0xFFFF ||
@@ -80,7 +111,7 @@ void write_last_address(RunContext& ctx, WrittenBody& written, bool consumed, bo
     if (tail_follows && state.code_end_offset <= state.current_offset) {
         return;
     }
-    render_range(ctx, written, state.current_offset, state.current_offset);
+    render_range(ctx, sink, state.current_offset, state.current_offset);
 }
 
 }  // namespace
@@ -118,26 +149,27 @@ int disassemble_image(RunContext& ctx)
         print_console(ctx.console, "File Create Error.\n");
         return 1;
     }
-    std::string text;  // the listing, or in source mode the body
+    BodySink sink;
+    std::string& text = sink.text;  // the listing, or in source mode the body
     ctx.state.output = &text;
-    WrittenBody written;
     if (!options.source_mode) {
+        sink.listing = &output;
         append_listing_header(ctx, text);
     }
     if (ctx.state.current_offset != 0) {
-        render_range(ctx, written, 0, static_cast<uint16_t>(ctx.state.current_offset - 1));
+        render_range(ctx, sink, 0, static_cast<uint16_t>(ctx.state.current_offset - 1));
     }
-    const bool consumed = final_pass(ctx, written);
+    const bool consumed = final_pass(ctx, sink);
 
     const uint16_t image_last = static_cast<uint16_t>(image.end_address - image.start_address);
     const bool tail_follows =
         options.data_tail != 0 && image_last >= ctx.state.code_end_offset;
-    write_last_address(ctx, written, consumed, tail_follows);
+    write_last_address(ctx, sink, consumed, tail_follows);
     if (tail_follows) {
         const uint16_t first = ctx.state.code_end_offset;
         render_db_lines(ctx, first, image_last);
-        note_written_piece(written, static_cast<uint16_t>(image.start_address + first),
-                           static_cast<uint32_t>(image_last) - first + 1, std::string(), true);
+        note_piece(sink, static_cast<uint16_t>(image.start_address + first),
+                   static_cast<uint32_t>(image_last) - first + 1, std::string(), true);
     }
     ++pass_count;
     print_console(ctx.console, " PASS %d END\n", pass_count);
@@ -149,11 +181,12 @@ int disassemble_image(RunContext& ctx)
             print_console(ctx.console, "File Create Error.\n");
             return 1;
         }
-        text = build_source_file(ctx, text, written);
+        text = build_source_file(ctx, text, sink.written);
     } else {
-        append_listing_trailer(ctx, text);
+        append_listing_trailer(ctx, text, [&sink] { flush_listing(sink); });
     }
-    if (!commit_output(output, text)) {
+    if (sink.write_failed || !commit_output(output, text)) {
+        abandon_output(output);
         print_console(ctx.console, "List File Write Error.\n");
         return 1;
     }

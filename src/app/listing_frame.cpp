@@ -136,7 +136,8 @@ void append_listing_header(const RunContext& ctx, std::string& out)
     append_text(out, "DISASSEMBLY LIST OF [%s]\n", ctx.options.source_name.c_str());
 }
 
-void append_listing_trailer(const RunContext& ctx, std::string& out)
+void append_listing_trailer(const RunContext& ctx, std::string& out,
+                            const std::function<void()>& flush)
 {
     const LabelStore& labels = ctx.labels;
     append_text(out, "\nDISASSEMBLY COMPLETE\n");
@@ -151,6 +152,9 @@ void append_listing_trailer(const RunContext& ctx, std::string& out)
                 written % 2 == 0 ? " %-16s:   %04Xh        " : " %-16s:   %04Xh\n";
             append_text(out, format, entry.name.c_str(), entry.address);
             ++written;
+            if (flush) {
+                flush();
+            }
         }
         if (written % 2 != 0) {
             append_text(out, "\n");

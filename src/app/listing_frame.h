@@ -4,6 +4,7 @@
 // source file put together from its header, EQU, ORG and START lines and
 // the body.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,10 @@ void note_written_piece(WrittenBody& body, uint16_t address, uint32_t span,
 void append_listing_header(const RunContext& ctx, std::string& out);
 
 // After the final pass: completion line, map list, start, end and execute
-// addresses.
-void append_listing_trailer(const RunContext& ctx, std::string& out);
+// addresses. flush, when given, is called after each map entry so that the
+// caller can pass a long map on to its file.
+void append_listing_trailer(const RunContext& ctx, std::string& out,
+                            const std::function<void()>& flush = {});
 
 // The whole source file: comment header, EQU lines for the used labels
 // outside the image and for those inside it that begin no line, ORG, START

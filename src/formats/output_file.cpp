@@ -62,6 +62,11 @@ bool begin_output(PendingOutput& output, const std::string& path)
     return true;
 }
 
+bool append_output(PendingOutput& output, const std::string& data)
+{
+    return output.fd >= 0 && write_all(output.fd, data);
+}
+
 bool commit_output(PendingOutput& output, const std::string& data)
 {
     if (output.fd < 0 || output.temp_path.empty()) {

@@ -17,6 +17,35 @@ bool has_prefix(const std::string& text, const char* prefix)
 
 // ---- label indexes -------------------------------------------------------
 
+// The address a generated name ("LBL", "MDL" or "DAT" and four upper-case
+// hexadecimal digits) spells, if it is one.
+bool generated_name_address(const std::string& name, uint16_t& address)
+{
+    if (name.size() != 7 || !(has_prefix(name, "LBL") || has_prefix(name, "MDL") || has_prefix(name, "DAT"))) {
+        return false;
+    }
+    unsigned value = 0;
+    for (size_t i = 3; i < 7; ++i) {
+        const char c = name[i];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) {
+            return false;
+        }
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    address = static_cast<uint16_t>(value);
+    return true;
+}
+
+// Generated labels, named after their own address, are found through the
+// address index; only the other names go into the name index. That keeps
+// the name index small when tens of thousands of labels are generated.
+bool named_after_own_address(const std::string& name, uint16_t address)
+{
+    uint16_t spelled = 0;
+    return generated_name_address(name, spelled) && spelled == address;
+}
+
 bool label_index_current(const LabelStore& store)
 {
     return store.first_label_at.size() == kAddressSlots &&
@@ -43,7 +72,9 @@ void sync_label_index(LabelStore& store)
             link = &store.next_label_at[static_cast<size_t>(*link)];
         }
         *link = index;
-        store.labels_named[entry.name].push_back(static_cast<uint32_t>(index));
+        if (!named_after_own_address(entry.name, entry.address)) {
+            store.labels_named[entry.name].push_back(static_cast<uint32_t>(index));
+        }
         ++store.indexed_labels;
     }
 }
@@ -65,7 +96,20 @@ int32_t first_label_index_named(const LabelStore& store, const std::string& name
 {
     if (label_index_current(store)) {
         const auto found = store.labels_named.find(name);
-        return found == store.labels_named.end() ? -1 : static_cast<int32_t>(found->second.front());
+        int32_t first = found == store.labels_named.end() ? -1 : static_cast<int32_t>(found->second.front());
+        uint16_t address = 0;
+        if (generated_name_address(name, address)) {
+            for (int32_t at = store.first_label_at[address]; at >= 0;
+                 at = store.next_label_at[static_cast<size_t>(at)]) {
+                if (store.entries[static_cast<size_t>(at)].name == name) {
+                    if (first < 0 || at < first) {
+                        first = at;
+                    }
+                    break;  // the chain is in list order
+                }
+            }
+        }
+        return first;
     }
     for (size_t i = 0; i < store.entries.size(); ++i) {
         if (store.entries[i].name == name) {
@@ -80,7 +124,8 @@ int32_t first_label_index_named(const LabelStore& store, const std::string& name
 void rename_label(LabelStore& store, uint32_t index, const std::string& new_name)
 {
     LabelEntry& entry = store.entries[index];
-    auto old_list = store.labels_named.find(entry.name);
+    auto old_list = named_after_own_address(entry.name, entry.address) ? store.labels_named.end()
+                                                                       : store.labels_named.find(entry.name);
     if (old_list != store.labels_named.end()) {
         std::vector<uint32_t>& indexes = old_list->second;
         indexes.erase(std::remove(indexes.begin(), indexes.end(), index), indexes.end());
@@ -88,8 +133,10 @@ void rename_label(LabelStore& store, uint32_t index, const std::string& new_name
             store.labels_named.erase(old_list);
         }
     }
-    std::vector<uint32_t>& indexes = store.labels_named[new_name];
-    indexes.insert(std::lower_bound(indexes.begin(), indexes.end(), index), index);
+    if (!named_after_own_address(new_name, entry.address)) {
+        std::vector<uint32_t>& indexes = store.labels_named[new_name];
+        indexes.insert(std::lower_bound(indexes.begin(), indexes.end(), index), index);
+    }
     entry.name = new_name;
 }
 
@@ -148,6 +195,9 @@ void sync_area_index(LabelStore& store)
 
 int32_t first_area_index_at(LabelStore& store, uint16_t address)
 {
+    if (store.areas.empty()) {
+        return -1;  // no index is built (two 256 KB tables) while there are no areas
+    }
     sync_area_index(store);
     return store.first_area_at[address];
 }
@@ -221,7 +271,7 @@ uint16_t add_symbol_label(LabelStore& store, const std::string& name, const std:
                           uint16_t address)
 {
     sync_label_index(store);
-    if (store.labels_named.count(name) != 0) {
+    if (first_label_index_named(store, name) >= 0) {
         return status::kLabelAlreadyDefined;
     }
     if (store.entries.size() >= store.label_capacity) {

@@ -43,7 +43,9 @@ struct LabelStore {
     // next non-const lookup; const lookups walk the lists until then.
     std::vector<int32_t> first_label_at;   // 65536 slots once used: first entry at an address, -1 none
     std::vector<int32_t> next_label_at;    // per entry: the next entry at the same address, -1 none
-    std::unordered_map<std::string, std::vector<uint32_t>> labels_named;  // entry indexes, list order
+    // Entry indexes by name, list order; generated names that spell their
+    // own address ("LBL1234" at 0x1234) are found through first_label_at.
+    std::unordered_map<std::string, std::vector<uint32_t>> labels_named;
     size_t indexed_labels = 0;             // entries covered by the label indexes
     std::vector<int32_t> first_area_at;    // 65536 slots once used: first area containing an address
     std::vector<uint32_t> next_unclaimed;  // skip links over slots of first_area_at already set
