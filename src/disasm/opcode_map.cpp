@@ -218,9 +218,11 @@ Pieces make_pieces(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3, bool named_sp
         p.width = "W";
     else
         p.width = "M";
-    p.q = (b0 & 1) ? "Z" : "X";
-    p.sign = p.j ? "-" : "+";
-    p.pg = (b0 & 0x0F) <= 8 ? "P" : "G";
+    // One-character texts are assigned as characters: g++ 12 warns falsely
+    // (-Wrestrict) about assigning these literals at -O2.
+    p.q.assign(1, (b0 & 1) ? 'Z' : 'X');
+    p.sign.assign(1, p.j ? '-' : '+');
+    p.pg.assign(1, (b0 & 0x0F) <= 8 ? 'P' : 'G');
     p.condition = b0 & 7;
     if (p.k < 3)
         p.sr = name_of(named_specific_registers ? specific_names : specific_numbers, p.k);
