@@ -49,8 +49,10 @@ struct OffsetStep {
     PendingEffect rest;  // this step and every later one of the pass
 };
 
+// Filled by the first pass with labels off; runs without such passes never
+// allocate it.
 struct LabelsOffCache {
-    std::vector<OffsetStep> steps = std::vector<OffsetStep>(kOffsetCount);
+    std::vector<OffsetStep> steps;
 };
 
 // Decodes the piece at offset twice, from the pending starts 0 and 0xFFFF,
@@ -76,6 +78,9 @@ void decode_once(RunContext& ctx, OffsetStep& step, uint16_t offset)
 
 void labels_off_pass(RunContext& ctx, LabelsOffCache& cache, uint16_t pending_before)
 {
+    if (cache.steps.empty()) {
+        cache.steps.resize(kOffsetCount);
+    }
     std::vector<uint16_t> path;
     uint16_t offset = ctx.state.current_offset;
     for (;;) {

@@ -1,7 +1,9 @@
 #include "app/listing_frame.h"
 
+#include <cstring>
 #include <unordered_set>
 
+#include "disasm/number_text.h"
 #include "formats/text_output.h"
 
 namespace {
@@ -9,6 +11,8 @@ namespace {
 constexpr const char* kBannerName = "HD61700 DISASSEMBLER FOR DOS ";
 constexpr const char* kBannerRevision = "Rev 0.30";
 constexpr size_t kAddressCount = 65536;
+// The map list is moved to file whenever its text grows past this.
+constexpr size_t kTextChunk = 1u << 16;
 
 bool inside_image(const WorkImage& image, uint16_t address)
 {
@@ -122,6 +126,22 @@ void append_inner_definition(std::string& out, const LabelStore& labels, const B
     }
 }
 
+// One entry of the two-column map list, as " %-16s:   %04Xh" followed by
+// the gap to the second column or the line end.
+void append_map_entry(std::string& out, const LabelEntry& entry, bool ends_line)
+{
+    const char* name = entry.name.c_str();  // the text up to any NUL, as %s shows it
+    const size_t length = std::strlen(name);
+    out += ' ';
+    append_text_raw(out, std::string(name, length));
+    if (length < 16) {
+        out.append(16 - length, ' ');
+    }
+    out += ":   ";
+    append_hex(out, entry.address, 4);
+    out += ends_line ? "h\r\n" : "h        ";
+}
+
 }  // namespace
 
 void note_written_piece(WrittenBody& body, uint16_t address, uint32_t span,
@@ -136,7 +156,7 @@ void append_listing_header(const RunContext& ctx, std::string& out)
     append_text(out, "DISASSEMBLY LIST OF [%s]\n", ctx.options.source_name.c_str());
 }
 
-void append_listing_trailer(const RunContext& ctx, std::string& out)
+void append_listing_trailer(const RunContext& ctx, std::string& out, PendingOutput& file)
 {
     const LabelStore& labels = ctx.labels;
     append_text(out, "\nDISASSEMBLY COMPLETE\n");
@@ -147,10 +167,11 @@ void append_listing_trailer(const RunContext& ctx, std::string& out)
         append_text(out, "------------------------------------------------------------------\n");
         size_t written = 0;
         for (const LabelEntry& entry : labels.entries) {
-            const char* format =
-                written % 2 == 0 ? " %-16s:   %04Xh        " : " %-16s:   %04Xh\n";
-            append_text(out, format, entry.name.c_str(), entry.address);
+            append_map_entry(out, entry, written % 2 != 0);
             ++written;
+            if (out.size() >= kTextChunk) {
+                write_output_part(file, out);
+            }
         }
         if (written % 2 != 0) {
             append_text(out, "\n");
@@ -162,7 +183,8 @@ void append_listing_trailer(const RunContext& ctx, std::string& out)
     append_text(out, " EXECUTE ADDRESS = %04Xh\n", image.execute_address);
 }
 
-std::string build_source_file(RunContext& ctx, const std::string& body, const WrittenBody& written)
+std::string build_source_header(RunContext& ctx, const std::string& body,
+                                const WrittenBody& written)
 {
     const LabelStore& labels = ctx.labels;
     const WorkImage& image = ctx.image;
@@ -188,6 +210,5 @@ std::string build_source_file(RunContext& ctx, const std::string& body, const Wr
     if (image.execute_address != 0) {
         append_text(out, "START\tSTART\n\n");
     }
-    out += body;
     return out;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/run_context.h"
+#include "formats/output_file.h"
 
 // One piece that the final pass wrote: an instruction line, or a stretch of
 // the image handed to the data renderers (which may write several lines).
@@ -31,11 +32,11 @@ void note_written_piece(WrittenBody& body, uint16_t address, uint32_t span,
 void append_listing_header(const RunContext& ctx, std::string& out);
 
 // After the final pass: completion line, map list, start, end and execute
-// addresses.
-void append_listing_trailer(const RunContext& ctx, std::string& out);
+// addresses. The long map list is moved to file in chunks on the way.
+void append_listing_trailer(const RunContext& ctx, std::string& out, PendingOutput& file);
 
-// The whole source file: comment header, EQU lines for the used labels
-// outside the image and for those inside it that begin no line, ORG, START
-// and the body (already in CR LF form).
-std::string build_source_file(RunContext& ctx, const std::string& body,
-                              const WrittenBody& written);
+// What the source file holds before its body (already in CR LF form):
+// comment header, EQU lines for the used labels outside the image and for
+// those inside it that begin no line, ORG and START.
+std::string build_source_header(RunContext& ctx, const std::string& body,
+                                const WrittenBody& written);

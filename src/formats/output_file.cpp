@@ -78,6 +78,16 @@ bool commit_output(PendingOutput& output, const std::string& data)
     return true;
 }
 
+bool write_output_part(PendingOutput& output, std::string& data)
+{
+    const bool written = output.fd >= 0 && write_all(output.fd, data);
+    data.clear();
+    if (!written) {
+        abandon_output(output);
+    }
+    return written;
+}
+
 void abandon_output(PendingOutput& output)
 {
     if (output.fd >= 0) {
