@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "formats/work_image.h"
@@ -43,7 +42,8 @@ struct LabelStore {
     // next non-const lookup; const lookups walk the lists until then.
     std::vector<int32_t> first_label_at;   // 65536 slots once used: first entry at an address, -1 none
     std::vector<int32_t> next_label_at;    // per entry: the next entry at the same address, -1 none
-    std::unordered_map<std::string, std::vector<uint32_t>> labels_named;  // entry indexes, list order
+    std::vector<int32_t> name_buckets;     // by hash of the name: first entry of the chain, -1 none
+    std::vector<int32_t> next_in_bucket;   // per entry: the next entry of its chain (list order), -1 none
     size_t indexed_labels = 0;             // entries covered by the label indexes
     std::vector<int32_t> first_area_at;    // 65536 slots once used: first area containing an address
     std::vector<uint32_t> next_unclaimed;  // skip links over slots of first_area_at already set
