@@ -204,6 +204,10 @@ void sync_area_index(LabelStore& store)
 
 int32_t first_area_index_at(LabelStore& store, uint16_t address)
 {
+    // Without areas there is nothing to index; most runs never build it.
+    if (store.areas.empty()) {
+        return -1;
+    }
     sync_area_index(store);
     return store.first_area_at[address];
 }

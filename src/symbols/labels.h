@@ -5,6 +5,7 @@
 // indexes that give the same answers as walking the list from its head.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,7 +35,9 @@ constexpr size_t kDefaultLabelCapacity = 1u << 20;
 constexpr size_t kDefaultAreaCapacity = 1u << 20;
 
 struct LabelStore {
-    std::vector<LabelEntry> entries;  // insertion order
+    // Insertion order. A deque grows in small blocks without copying, so a
+    // run with tens of thousands of labels never holds two copies of the list.
+    std::deque<LabelEntry> entries;
     std::vector<DataArea> areas;      // insertion order
 
     // Indexes over the lists, brought up to date by the operations below.
