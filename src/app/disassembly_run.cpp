@@ -33,11 +33,10 @@ void spill_listing(BodyOutput& body)
     }
 }
 
-void note_piece(BodyOutput& body, uint16_t address, uint32_t span, const std::string& label,
-                bool data)
+void note_piece(BodyOutput& body, uint16_t address, uint32_t span, bool labelled, bool data)
 {
     if (!body.streamed) {
-        note_written_piece(body.written, address, span, label, data);
+        note_written_piece(body.written, address, span, labelled, data);
     }
 }
 
@@ -65,7 +64,7 @@ void render_range(RunContext& ctx, BodyOutput& body, uint16_t first, uint16_t la
 {
     render_data_range(ctx, first, last);
     note_piece(body, static_cast<uint16_t>(ctx.image.start_address + first),
-               static_cast<uint32_t>(last) - first + 1, std::string(), true);
+               static_cast<uint32_t>(last) - first + 1, false, true);
     spill_listing(body);
 }
 
@@ -89,7 +88,7 @@ bool final_pass(RunContext& ctx, BodyOutput& body)
         } else {
             write_line(ctx);
             note_piece(body, ctx.line.address, static_cast<uint16_t>(state.current_address - address),
-                       ctx.line.label, false);
+                       !ctx.line.label.empty(), false);
             spill_listing(body);
         }
     } while (status == 0);
@@ -165,7 +164,7 @@ int disassemble_image(RunContext& ctx)
         const uint16_t first = ctx.state.code_end_offset;
         render_db_lines(ctx, first, image_last);
         note_piece(body, static_cast<uint16_t>(image.start_address + first),
-                   static_cast<uint32_t>(image_last) - first + 1, std::string(), true);
+                   static_cast<uint32_t>(image_last) - first + 1, false, true);
     }
     ++pass_count;
     print_console(ctx.console, " PASS %d END\n", pass_count);

@@ -100,10 +100,14 @@ void append_inner_definition(std::string& out, const LabelStore& labels, const B
     if (covering >= 0) {
         const WrittenPiece& piece = written.pieces[covering];
         if (!piece.data) {
-            if (first_here && piece.address == entry.address && piece.label == entry.name) {
+            const int32_t line_label = piece.labelled ? index.first_label_at[piece.address] : -1;
+            if (first_here && piece.address == entry.address &&
+                line_label == static_cast<int32_t>(entry_index)) {
                 return;
             }
-            base = piece.label;
+            if (line_label >= 0) {
+                base = labels.entries[static_cast<size_t>(line_label)].name;
+            }
             base_address = piece.address;
         } else {
             if (first_here && index.label_lines.count(entry.name) != 0) {
@@ -144,10 +148,10 @@ void append_map_entry(std::string& out, const LabelEntry& entry, bool ends_line)
 
 }  // namespace
 
-void note_written_piece(WrittenBody& body, uint16_t address, uint32_t span,
-                        const std::string& label, bool data)
+void note_written_piece(WrittenBody& body, uint16_t address, uint32_t span, bool labelled,
+                        bool data)
 {
-    body.pieces.push_back(WrittenPiece{address, span, label, data});
+    body.pieces.push_back(WrittenPiece{address, span, labelled, data});
 }
 
 void append_listing_header(const RunContext& ctx, std::string& out)

@@ -14,8 +14,8 @@
 // the image handed to the data renderers (which may write several lines).
 struct WrittenPiece {
     uint16_t address = 0;
-    uint32_t span = 0;   // addresses covered
-    std::string label;   // label shown on an instruction line
+    uint32_t span = 0;      // addresses covered
+    bool labelled = false;  // an instruction line under a label line: the first label at address
     bool data = false;
 };
 
@@ -25,8 +25,8 @@ struct WrittenBody {
     std::vector<WrittenPiece> pieces;
 };
 
-void note_written_piece(WrittenBody& body, uint16_t address, uint32_t span,
-                        const std::string& label, bool data);
+void note_written_piece(WrittenBody& body, uint16_t address, uint32_t span, bool labelled,
+                        bool data);
 
 // First line of a listing: banner and "DISASSEMBLY LIST OF [name]".
 void append_listing_header(const RunContext& ctx, std::string& out);
