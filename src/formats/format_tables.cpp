@@ -2,6 +2,7 @@
 
 #include "formats/basic_data.h"
 #include "formats/bmp.h"
+#include "formats/db_source.h"
 #include "formats/hex_formats.h"
 #include "formats/loader.h"
 #include "formats/pbf.h"
@@ -35,7 +36,7 @@ const ReaderEntry kReaders[] = {
 const WriterEntry kWriters[] = {
     {ConversionTarget::Binary, write_binary, true},
     {ConversionTarget::Bitmap, write_bmp, true},
-    {ConversionTarget::DbSource, nullptr, false},     // the DB source writer plugs in here
+    {ConversionTarget::DbSource, write_db_source, false},
     {ConversionTarget::Pbf, write_pbf, false},
     {ConversionTarget::BasicData, write_basic_data, false},
     {ConversionTarget::QuickLoader, write_quick_loader, false},

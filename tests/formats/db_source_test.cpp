@@ -1,0 +1,58 @@
+#include "formats/db_source.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+class DbSourceTest : public ::testing::Test {
+protected:
+    DbSourceTest() : ctx(console)
+    {
+        reset_label_store(ctx.labels);
+        ctx.image.start_address = 0x2000;
+        for (int i = 1; i <= 9; ++i) {
+            append_image_byte(ctx.image, static_cast<uint8_t>(0x40 + i));
+        }
+        ctx.image.end_address = 0x2008;
+    }
+
+    std::ostringstream console;
+    RunContext ctx;
+};
+
+TEST_F(DbSourceTest, NineBytesInTheListingLayout)
+{
+    std::string out;
+    EXPECT_EQ(write_db_source(ctx, out), 0);
+    EXPECT_EQ(out,
+              "ORG\t&H2000\r\n"
+              "2000: 41424344\t\"ABCD\"\t\tDB\t&H41,&H42,&H43,&H44\r\n"
+              "2004: 45464748\t\"EFGH\"\t\tDB\t&H45,&H46,&H47,&H48\r\n"
+              "2008: 49\t\"I\"\t\tDB\t&H49\r\n");
+    EXPECT_EQ(console.str(), "DB format File Created.\n");
+    EXPECT_EQ(ctx.state.output, nullptr);
+}
+
+TEST_F(DbSourceTest, SourceModeInTheBlankLayout)
+{
+    ctx.options.source_mode = true;
+    ctx.options.tab_layout = false;
+    std::string out;
+    EXPECT_EQ(write_db_source(ctx, out), 0);
+    const std::string indent(10, ' ');
+    EXPECT_EQ(out, "ORG\t&H2000\r\n" + indent + "DB      &H41,&H42,&H43,&H44\r\n" + indent +
+                       "DB      &H45,&H46,&H47,&H48\r\n" + indent + "DB      &H49\r\n");
+}
+
+TEST_F(DbSourceTest, EmptyImageGivesOnlyTheOrgLine)
+{
+    ctx.image = WorkImage{};
+    std::string out;
+    EXPECT_EQ(write_db_source(ctx, out), 0);
+    EXPECT_EQ(out, "ORG\t&H0000\r\n");
+}
+
+}  // namespace
