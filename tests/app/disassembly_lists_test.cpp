@@ -119,6 +119,8 @@ TEST(DisassemblyLists, PassLoopEndsWhenTheStartComesBackToAnEarlierOne)
     EXPECT_EQ(d.console.str(), passes(6));
 }
 
+// The EQU lines follow the label list's order, for labels outside the image
+// and for those inside an instruction alike.
 TEST(DisassemblyLists, SourceModeDefinesUsedLabelsThatBeginNoLine)
 {
     Disassembly d(0x1000, {0x42, 0x01, 0x02,   // LD $1,2
@@ -131,8 +133,8 @@ TEST(DisassemblyLists, SourceModeDefinesUsedLabelsThatBeginNoLine)
     add_symbol_label(d.ctx.labels, "EXT", "external", 0x2000);
     d.ctx.options.source_mode = true;
     EXPECT_EQ(d.run(), crlf("\n;" + kBanner + " - DISASSEMBLY LIST OF [T.BIN]\n\n"
-                            "EXT:\tEQU\t&H2000\t;external\n"
                             "MID:\tEQU\tENTRY+1\t;mid comment\n"
+                            "EXT:\tEQU\t&H2000\t;external\n"
                             "\nORG\t&H1000\n\n"
                             "ENTRY:\t\t\t\t\t; entry point\n"
                             "\tLD\t$1,2\n"
