@@ -120,7 +120,7 @@ TEST(DisassemblyLists, PassLoopEndsWhenTheStartComesBackToAnEarlierOne)
 }
 
 // The EQU lines follow the label list's order, for labels outside the image
-// and for those inside an instruction alike.
+// and for those inside an instruction alike; only used labels get one.
 TEST(DisassemblyLists, SourceModeDefinesUsedLabelsThatBeginNoLine)
 {
     Disassembly d(0x1000, {0x42, 0x01, 0x02,   // LD $1,2
@@ -131,6 +131,7 @@ TEST(DisassemblyLists, SourceModeDefinesUsedLabelsThatBeginNoLine)
     add_symbol_label(d.ctx.labels, "ALIAS", "", 0x1000);
     add_symbol_label(d.ctx.labels, "MID", "mid comment", 0x1001);
     add_symbol_label(d.ctx.labels, "EXT", "external", 0x2000);
+    add_symbol_label(d.ctx.labels, "UNUSED", "", 0x3000);  // named by no line: no EQU
     d.ctx.options.source_mode = true;
     EXPECT_EQ(d.run(), crlf("\n;" + kBanner + " - DISASSEMBLY LIST OF [T.BIN]\n\n"
                             "MID:\tEQU\tENTRY+1\t;mid comment\n"
