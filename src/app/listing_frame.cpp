@@ -196,17 +196,19 @@ std::string build_source_header(RunContext& ctx, const std::string& body,
     append_text(out, "\n;%s%s - ", kBannerName, kBannerRevision);
     append_text(out, "DISASSEMBLY LIST OF [%s]\n\n", ctx.options.source_name.c_str());
     if (labels.label_count != 0) {
-        for (const LabelEntry& entry : labels.entries) {
-            if (entry.used && !inside_image(image, entry.address)) {
-                append_text(out, "%s:\tEQU\t&H%04X\t;%s\n", entry.name.c_str(), entry.address,
-                            entry.comment.c_str());
-            }
-        }
+        // One walk in list order: a used label outside the image is defined
+        // by its address, one inside it only when it begins no line.
         const BodyIndex index = index_body(labels, body, written);
         for (size_t i = 0; i < labels.entries.size(); ++i) {
             const LabelEntry& entry = labels.entries[i];
-            if (entry.used && inside_image(image, entry.address)) {
+            if (!entry.used) {
+                continue;
+            }
+            if (inside_image(image, entry.address)) {
                 append_inner_definition(out, labels, index, written, i);
+            } else {
+                append_text(out, "%s:\tEQU\t&H%04X\t;%s\n", entry.name.c_str(), entry.address,
+                            entry.comment.c_str());
             }
         }
     }

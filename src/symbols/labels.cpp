@@ -333,7 +333,7 @@ uint16_t label_comment_of(const LabelStore& store, const std::string& name, std:
     return status::kNormal;
 }
 
-uint16_t add_data_area(LabelStore& store, DataAreaKind kind, uint16_t start, uint16_t length,
+uint16_t add_data_area(LabelStore& store, DataAreaKind kind, uint16_t start, uint32_t length,
                        uint16_t element_size)
 {
     // Only the new start is tested: a new area may begin before an earlier

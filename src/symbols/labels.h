@@ -25,7 +25,7 @@ struct LabelEntry {
 struct DataArea {
     DataAreaKind kind = DataAreaKind::Bytes;  // other values render as Bytes
     uint16_t start = 0;
-    uint16_t length = 0;
+    uint32_t length = 0;  // up to 65536: an area may cover the whole address space
     uint16_t element_size = 0;
 };
 
@@ -82,7 +82,7 @@ uint16_t label_address_of(const LabelStore& store, const std::string& name, uint
 uint16_t label_comment_of(const LabelStore& store, const std::string& name, std::string& comment);
 
 // 0 added; 31 start lies inside an existing area; 30 no room.
-uint16_t add_data_area(LabelStore& store, DataAreaKind kind, uint16_t start, uint16_t length,
+uint16_t add_data_area(LabelStore& store, DataAreaKind kind, uint16_t start, uint32_t length,
                        uint16_t element_size);
 // 0 found (area copied out); 1 none contains the address. An area whose last
 // address is 0xFFFF contains it (the sum is taken wider than 16 bits).

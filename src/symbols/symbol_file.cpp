@@ -141,7 +141,7 @@ uint16_t apply_data_area(RunContext& ctx, const std::string& keyword)
             return status::kIllegalOperand;
         }
     }
-    result = add_data_area(ctx.labels, kind, start, static_cast<uint16_t>(length), element_size);
+    result = add_data_area(ctx.labels, kind, start, length, element_size);
     if (result != status::kNormal) {
         return result;
     }

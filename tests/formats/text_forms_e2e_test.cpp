@@ -186,3 +186,40 @@ TEST(TextFormsEndToEnd, IntelHexExactRecords)
 }
 
 }  // namespace
+
+namespace {
+
+struct BackToRaw {
+    const char* form_switch;
+    const char* written;         // the file the form is written to
+    const char* read_as;         // the name it is read back under
+    std::vector<std::string> read_addresses;
+    bool drop_header_line;
+};
+
+}  // namespace
+
+// Raw bytes written in a form and read back with "/b" give the same bytes.
+TEST(TextFormsEndToEnd, EveryTextFormGivesBackTheRawImage)
+{
+    const BackToRaw cases[] = {
+        {"/p", "img.pbf", "img.pbf", {}, false},
+        {"/pj", "img.hex", "img.hex", {}, false},
+        {"/bas", "img.bas", "img.bas", {"/adr", "&H2000"}, true},
+    };
+    const std::string original = patterned_bytes(1234, 3);
+    for (const BackToRaw& c : cases) {
+        TempFolder folder;
+        folder.write("img.dat", original);
+        ASSERT_EQ(folder.run({"img.dat", "/adr", "&H2000", c.form_switch}).exit_status, 0);
+        std::string text = take(folder, c.written);
+        if (c.drop_header_line) text = text.substr(text.find('\n') + 1);
+        folder.write(c.read_as, text);
+        std::vector<std::string> args = {c.read_as};
+        args.insert(args.end(), c.read_addresses.begin(), c.read_addresses.end());
+        args.push_back("/b");
+        const ToolRun run = folder.run(args);
+        EXPECT_EQ(run.exit_status, 0) << c.form_switch << "\n" << run.console;
+        EXPECT_EQ(folder.read("img.bin"), original) << c.form_switch;
+    }
+}

@@ -182,7 +182,9 @@ TEST_F(SymbolFileTest, DataAreaLines)
     EXPECT_EQ(r.console, "");
     struct Expected {
         DataAreaKind kind;
-        uint16_t start, length, element_size;
+        uint16_t start;
+        uint32_t length;
+        uint16_t element_size;
     };
     const Expected expected[] = {
         {DataAreaKind::Words, 0x1000, 16, 4}, {DataAreaKind::Words, 0x2000, 2, 0},
@@ -205,6 +207,19 @@ TEST_F(SymbolFileTest, DataAreaLines)
     label_comment_of(ctx.labels, "TBL", comment);
     EXPECT_EQ(comment, "table");
     EXPECT_FALSE(defined("FOO"));
+}
+
+// An area from 0 to 0xFFFF covers all 65536 addresses; its length must not
+// wrap to an empty area.
+TEST_F(SymbolFileTest, AreaOverTheWholeAddressSpace)
+{
+    const SymbolRead r = read("ALL: SA 0,&HFFFF\n");
+    EXPECT_EQ(r.result, 2);
+    ASSERT_EQ(ctx.labels.areas.size(), 1u);
+    EXPECT_EQ(ctx.labels.areas[0].length, 65536u);
+    DataArea area;
+    EXPECT_EQ(find_data_area(ctx.labels, 0x0000, area), 0);
+    EXPECT_EQ(find_data_area(ctx.labels, 0xFFFF, area), 0);
 }
 
 TEST_F(SymbolFileTest, LabelledAreaInsideAnotherIsRefusedWithoutItsLabel)

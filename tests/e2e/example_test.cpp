@@ -1,0 +1,33 @@
+// The bundled example disassembles to the listing committed beside it, so
+// the README's tour and `make demo` show what the tool really writes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/e2e_support.h"
+
+namespace {
+
+std::string example_file(const std::string& name)
+{
+    std::ifstream in(std::string(HD61DIS_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(Example, DisassemblesToTheCommittedListing)
+{
+    TempFolder folder;
+    folder.write("demo.bin", example_file("demo.bin"));
+    folder.write("symbol.h", example_file("symbol.h"));
+    const ToolRun run = folder.run({"demo.bin", "/adr", "0x7000", "0x7000"});
+    EXPECT_EQ(run.exit_status, 0) << run.console;
+    EXPECT_EQ(run.console.rfind("HD61700 DISASSEMBLER FOR DOS Rev 0.30\nRead Symbol file.\n", 0), 0u)
+        << run.console;
+    const std::string expected = example_file("demo.lst");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(folder.read("demo.lst"), expected);
+}

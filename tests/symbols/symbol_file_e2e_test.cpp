@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "support/e2e_support.h"
+
+namespace {
+
+// JP Z,&H7003 / JP NC,&H7000, then two words, four characters and two
+// bytes of bit patterns.
+const std::string kProgram("\x30\x03\x70\x31\x00\x70\x03\x70\x00\x70HI!!\x81\x42", 16);
+
+const std::string kRunConsole =
+    " PASS 1 END \n"
+    " PASS 2 END\n"
+    "DISASSEMBLY COMPLETE\n";
+
+const std::string kMapHead =
+    "\n"
+    "DISASSEMBLY COMPLETE\n"
+    "\n"
+    "HD61700 DISASSEMBLER FOR DOS Rev 0.30 - MAP LIST OF [P.BIN]\n"
+    " LABEL           : ADDRESS(hex)    LABEL           : ADDRESS(hex)\n"
+    "------------------------------------------------------------------\n";
+
+const std::string kAddresses =
+    "\n"
+    " START ADDRESS   = 7000h\n"
+    " END ADDRESS     = 700Fh\n"
+    " EXECUTE ADDRESS = 0000h\n";
+
+TEST(SymbolFileE2E, NamesAddressesAndMarksDataAreas)
+{
+    TempFolder folder;
+    folder.write("P.BIN", kProgram);
+    folder.write("symbol.h",
+                 "; names for the test program\r\n"
+                 "WORK: EQU &H7100 ;work area\r\n"
+                 "LOOP: EQU WORK-&H100+3 ;loop start\r\n"
+                 "TBL: SAW &H7006,&H7009,2 ;jump table\r\n"
+                 "#IF TBL.H = &H70\r\n"
+                 "MSG: SAS TBL+4,TBL+7\r\n"
+                 "#ELSE\r\n"
+                 "NEVER: EQU 1\r\n"
+                 "#ENDIF\r\n"
+                 "BITS: SAB &H700E,&H700F\r\n");
+    const ToolRun run = folder.run({"P.BIN", "/adr", "&H7000"});
+    EXPECT_EQ(run.console,
+              "HD61700 DISASSEMBLER FOR DOS Rev 0.30\n"
+              "Read Symbol file.\n"
+              "Input : P.BIN \n" + kRunConsole);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(folder.read("P.lst"),
+              crlf("HD61700 DISASSEMBLER FOR DOS Rev 0.30 - DISASSEMBLY LIST OF [P.BIN]\n"
+                   "7000: \t\t\tLBL7000:\n"
+                   "7000: 300370\t\"0 p\"\t\tJP\tZ,LOOP\t\t\t; loop start\n"
+                   "7003: \t\t\tLOOP:\t\t\t\t\t; loop start\n"
+                   "7003: 310070\t\"1 p\"\t\tJP\tNC,LBL7000\n"
+                   "7006: \t\t\tTBL:\t\t\t\t\t; jump table\n"
+                   "7006: 0370\t\" p\"\t\tDW\tLOOP\t\t\t; loop start\n"
+                   "7008: 0070\t\" p\"\t\tDW\tLBL7000\n"
+                   "700A: \t\t\tMSG:\t\n"
+                   "700A: 48492121\t\"HI!!\"\t\tDB\t\"HI!!\"\n"
+                   "700E: \t\t\tBITS:\t\n"
+                   "700E: 81\t\" \"\t\tDB\t&B10000001\n"
+                   "700F: 42\t\"B\"\t\tDB\t&B01000010\n" +
+                   kMapHead +
+                   " WORK            :   7100h         LOOP            :   7003h\n"
+                   " TBL             :   7006h         MSG             :   700Ah\n"
+                   " BITS            :   700Eh         LBL7000         :   7000h\n" +
+                   kAddresses));
+}
+
+TEST(SymbolFileE2E, ErrorIsReportedAndTheRunGoesOnWithWhatWasRead)
+{
+    TempFolder folder;
+    folder.write("P.BIN", kProgram);
+    folder.write("symbol.h",
+                 "LOOP: EQU &H7003 ;loop start\n"
+                 "FOO: NOP\n"
+                 "TBL: SAW &H7006,&H7009,2\n");
+    const ToolRun run = folder.run({"P.BIN", "/adr", "&H7000"});
+    EXPECT_EQ(run.console,
+              "HD61700 DISASSEMBLER FOR DOS Rev 0.30\n"
+              "Read Symbol file.\n"
+              "ERROR CODE:022 Operation Type Mismatch\n"
+              " FOO: NOP\n"
+              "Symbol read error.\n"
+              "Input : P.BIN \n" + kRunConsole);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(folder.read("P.lst"),
+              crlf("HD61700 DISASSEMBLER FOR DOS Rev 0.30 - DISASSEMBLY LIST OF [P.BIN]\n"
+                   "7000: \t\t\tLBL7000:\n"
+                   "7000: 300370\t\"0 p\"\t\tJP\tZ,LOOP\t\t\t; loop start\n"
+                   "7003: \t\t\tLOOP:\t\t\t\t\t; loop start\n"
+                   "7003: 310070\t\"1 p\"\t\tJP\tNC,LBL7000\n"
+                   "7006: 037000\t\" p \"\t\tLDC\t$16,$0\n"
+                   "7009: 704849\t\"pHI\"\t\tCAL\tZ,&H4948\n"
+                   "700C: 2121\t\"!!\"\t\tST\t$1,(IZ+$30)\n"
+                   "700E: 8142\t\" B\"\t\tSBCW\t$2,$0\n" +
+                   kMapHead +
+                   " LOOP            :   7003h         LBL7000         :   7000h\n" +
+                   kAddresses));
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"P.BIN", "P.lst", "symbol.h"}));
+}
+
+}  // namespace
