@@ -38,8 +38,9 @@ demo: release
 	cd build/demo && ../hd61dis demo.bin /adr 0x7000 0x7000
 	@echo "Listing written to build/demo/demo.lst"
 
-# Times the disassembly of three 64 KB images next to objdump.
+# Times the disassembly of four 64 KB images, in process and as runs of the
+# real binary (with its peak memory), next to objdump.
 bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHD61_TESTS=OFF -DHD61_BENCH=ON
-	cmake --build build-bench -j $(JOBS) --target hd61_bench
+	cmake --build build-bench -j $(JOBS) --target hd61_bench hd61dis
 	./build-bench/hd61_bench build-bench

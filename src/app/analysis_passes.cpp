@@ -49,8 +49,8 @@ struct OffsetStep {
     PendingEffect rest;  // this step and every later one of the pass
 };
 
-// Built by the first pass with labels off and dropped once labels are on,
-// so that it never stands beside the labels those passes add.
+// Filled by the first pass with labels off; runs without such passes never
+// allocate it.
 struct LabelsOffCache {
     std::vector<OffsetStep> steps;
 };
@@ -165,7 +165,6 @@ int run_analysis_passes(RunContext& ctx, bool from_execute)
         }
         if (!labels_on) {
             labels.auto_labels_enabled = true;
-            cache.steps = std::vector<OffsetStep>();
             continue;
         }
         return pass_count;

@@ -13,6 +13,33 @@
 
 namespace {
 
+// Listing text is moved to the output file whenever it grows past this.
+constexpr size_t kListingChunk = 1u << 16;
+
+// The body of the final pass and where it goes: a listing is streamed to
+// its file in chunks; a source body is held, as the file's header is known
+// only once the pass is over, and its pieces are noted for that header.
+struct BodyOutput {
+    PendingOutput file;
+    std::string text;
+    bool streamed = false;
+    WrittenBody written;
+};
+
+void spill_listing(BodyOutput& body)
+{
+    if (body.streamed && body.text.size() >= kListingChunk) {
+        write_output_part(body.file, body.text);
+    }
+}
+
+void note_piece(BodyOutput& body, uint16_t address, uint32_t span, bool labelled, bool data)
+{
+    if (!body.streamed) {
+        note_written_piece(body.written, address, span, labelled, data);
+    }
+}
+
 // Sets the first pass's address and offset and the label settings; true
 // when the run starts at the execute address.
 bool set_window(RunContext& ctx)
@@ -33,48 +60,18 @@ bool set_window(RunContext& ctx)
     return from_execute;
 }
 
-// The listing goes to its temporary file in blocks of about this size, so
-// that a 64 KB image's listing is never held whole.
-constexpr size_t kListingBlock = 64 * 1024;
-
-// Where the final pass puts the body: the listing is streamed to its
-// pending output; the source body is kept whole (its EQU lines come first).
-struct BodySink {
-    std::string text;
-    PendingOutput* listing = nullptr;  // null in source mode
-    bool write_failed = false;
-    WrittenBody written;               // source mode only
-};
-
-void flush_listing(BodySink& sink)
-{
-    if (sink.listing != nullptr && sink.text.size() >= kListingBlock) {
-        if (!append_output(*sink.listing, sink.text)) {
-            sink.write_failed = true;
-        }
-        sink.text.clear();
-    }
-}
-
-void note_piece(BodySink& sink, uint16_t address, uint32_t span, const std::string& label, bool data)
-{
-    if (sink.listing == nullptr) {
-        note_written_piece(sink.written, address, span, label, data);
-    }
-}
-
-void render_range(RunContext& ctx, BodySink& sink, uint16_t first, uint16_t last)
+void render_range(RunContext& ctx, BodyOutput& body, uint16_t first, uint16_t last)
 {
     render_data_range(ctx, first, last);
-    note_piece(sink, static_cast<uint16_t>(ctx.image.start_address + first),
-               static_cast<uint32_t>(last) - first + 1, std::string(), true);
-    flush_listing(sink);
+    note_piece(body, static_cast<uint16_t>(ctx.image.start_address + first),
+               static_cast<uint32_t>(last) - first + 1, false, true);
+    spill_listing(body);
 }
 
 // The final pass: every piece from the settled start is written. True when
 // the last piece was consumed (not a stop before two zero bytes or an
 // undefined instruction).
-bool final_pass(RunContext& ctx, BodySink& sink)
+bool final_pass(RunContext& ctx, BodyOutput& body)
 {
     RunState& state = ctx.state;
     state.final_pass = true;
@@ -87,12 +84,12 @@ bool final_pass(RunContext& ctx, BodySink& sink)
         if (state.data_piece) {
             const uint16_t count = static_cast<uint16_t>(ctx.line.byte_count);
             const uint16_t first = static_cast<uint16_t>(state.current_offset - count);
-            render_range(ctx, sink, first, static_cast<uint16_t>(state.current_offset - 1));
+            render_range(ctx, body, first, static_cast<uint16_t>(state.current_offset - 1));
         } else {
             write_line(ctx);
-            note_piece(sink, ctx.line.address, static_cast<uint16_t>(state.current_address - address),
-                       ctx.line.label, false);
-            flush_listing(sink);
+            note_piece(body, ctx.line.address, static_cast<uint16_t>(state.current_address - address),
+                       !ctx.line.label.empty(), false);
+            spill_listing(body);
         }
     } while (status == 0);
     return consumed;
@@ -101,7 +98,7 @@ bool final_pass(RunContext& ctx, BodySink& sink)
 // Address 0xFFFF ends a pass before it is decoded; when the image holds it
 // and no DB tail will show it, it is written as data so that no byte of
 // the image is left out.
-void write_last_address(RunContext& ctx, BodySink& sink, bool consumed, bool tail_follows)
+void write_last_address(RunContext& ctx, BodyOutput& body, bool consumed, bool tail_follows)
 {
     const RunState& state = ctx.state;
     if (!consumed || state.current_address != 0xFFFF || ctx.image.end_address != 0xFFFF ||
@@ -111,7 +108,7 @@ void write_last_address(RunContext& ctx, BodySink& sink, bool consumed, bool tai
     if (tail_follows && state.code_end_offset <= state.current_offset) {
         return;
     }
-    render_range(ctx, sink, state.current_offset, state.current_offset);
+    render_range(ctx, body, state.current_offset, state.current_offset);
 }
 
 }  // namespace
@@ -144,49 +141,48 @@ int disassemble_image(RunContext& ctx)
     const bool from_execute = set_window(ctx);
     int pass_count = run_analysis_passes(ctx, from_execute);
 
-    PendingOutput output;
-    if (!options.source_mode && !begin_output(output, ctx.output_name)) {
+    BodyOutput body;
+    body.streamed = !options.source_mode;
+    if (body.streamed && !begin_output(body.file, ctx.output_name)) {
         print_console(ctx.console, "File Create Error.\n");
         return 1;
     }
-    BodySink sink;
-    std::string& text = sink.text;  // the listing, or in source mode the body
-    ctx.state.output = &text;
-    if (!options.source_mode) {
-        sink.listing = &output;
-        append_listing_header(ctx, text);
+    ctx.state.output = &body.text;
+    if (body.streamed) {
+        append_listing_header(ctx, body.text);
     }
     if (ctx.state.current_offset != 0) {
-        render_range(ctx, sink, 0, static_cast<uint16_t>(ctx.state.current_offset - 1));
+        render_range(ctx, body, 0, static_cast<uint16_t>(ctx.state.current_offset - 1));
     }
-    const bool consumed = final_pass(ctx, sink);
+    const bool consumed = final_pass(ctx, body);
 
     const uint16_t image_last = static_cast<uint16_t>(image.end_address - image.start_address);
     const bool tail_follows =
         options.data_tail != 0 && image_last >= ctx.state.code_end_offset;
-    write_last_address(ctx, sink, consumed, tail_follows);
+    write_last_address(ctx, body, consumed, tail_follows);
     if (tail_follows) {
         const uint16_t first = ctx.state.code_end_offset;
         render_db_lines(ctx, first, image_last);
-        note_piece(sink, static_cast<uint16_t>(image.start_address + first),
-                   static_cast<uint32_t>(image_last) - first + 1, std::string(), true);
+        note_piece(body, static_cast<uint16_t>(image.start_address + first),
+                   static_cast<uint32_t>(image_last) - first + 1, false, true);
     }
     ++pass_count;
     print_console(ctx.console, " PASS %d END\n", pass_count);
     print_console(ctx.console, "DISASSEMBLY COMPLETE\n");
     ctx.state.output = nullptr;
 
+    bool written = true;
     if (options.source_mode) {
-        if (!begin_output(output, ctx.output_name)) {
+        if (!begin_output(body.file, ctx.output_name)) {
             print_console(ctx.console, "File Create Error.\n");
             return 1;
         }
-        text = build_source_file(ctx, text, sink.written);
+        std::string header = build_source_header(ctx, body.text, body.written);
+        written = write_output_part(body.file, header);
     } else {
-        append_listing_trailer(ctx, text, [&sink] { flush_listing(sink); });
+        append_listing_trailer(ctx, body.text, body.file);
     }
-    if (sink.write_failed || !commit_output(output, text)) {
-        abandon_output(output);
+    if (!written || !commit_output(body.file, body.text)) {
         print_console(ctx.console, "List File Write Error.\n");
         return 1;
     }

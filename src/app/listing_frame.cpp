@@ -1,7 +1,9 @@
 #include "app/listing_frame.h"
 
+#include <cstring>
 #include <unordered_set>
 
+#include "disasm/number_text.h"
 #include "formats/text_output.h"
 
 namespace {
@@ -9,6 +11,8 @@ namespace {
 constexpr const char* kBannerName = "HD61700 DISASSEMBLER FOR DOS ";
 constexpr const char* kBannerRevision = "Rev 0.30";
 constexpr size_t kAddressCount = 65536;
+// The map list is moved to file whenever its text grows past this.
+constexpr size_t kTextChunk = 1u << 16;
 
 bool inside_image(const WorkImage& image, uint16_t address)
 {
@@ -96,10 +100,14 @@ void append_inner_definition(std::string& out, const LabelStore& labels, const B
     if (covering >= 0) {
         const WrittenPiece& piece = written.pieces[covering];
         if (!piece.data) {
-            if (first_here && piece.address == entry.address && piece.label == entry.name) {
+            const int32_t line_label = piece.labelled ? index.first_label_at[piece.address] : -1;
+            if (first_here && piece.address == entry.address &&
+                line_label == static_cast<int32_t>(entry_index)) {
                 return;
             }
-            base = piece.label;
+            if (line_label >= 0) {
+                base = labels.entries[static_cast<size_t>(line_label)].name;
+            }
             base_address = piece.address;
         } else {
             if (first_here && index.label_lines.count(entry.name) != 0) {
@@ -122,12 +130,28 @@ void append_inner_definition(std::string& out, const LabelStore& labels, const B
     }
 }
 
+// One entry of the two-column map list, as " %-16s:   %04Xh" followed by
+// the gap to the second column or the line end.
+void append_map_entry(std::string& out, const LabelEntry& entry, bool ends_line)
+{
+    const char* name = entry.name.c_str();  // the text up to any NUL, as %s shows it
+    const size_t length = std::strlen(name);
+    out += ' ';
+    append_text_raw(out, std::string(name, length));
+    if (length < 16) {
+        out.append(16 - length, ' ');
+    }
+    out += ":   ";
+    append_hex(out, entry.address, 4);
+    out += ends_line ? "h\r\n" : "h        ";
+}
+
 }  // namespace
 
-void note_written_piece(WrittenBody& body, uint16_t address, uint32_t span,
-                        const std::string& label, bool data)
+void note_written_piece(WrittenBody& body, uint16_t address, uint32_t span, bool labelled,
+                        bool data)
 {
-    body.pieces.push_back(WrittenPiece{address, span, label, data});
+    body.pieces.push_back(WrittenPiece{address, span, labelled, data});
 }
 
 void append_listing_header(const RunContext& ctx, std::string& out)
@@ -136,8 +160,7 @@ void append_listing_header(const RunContext& ctx, std::string& out)
     append_text(out, "DISASSEMBLY LIST OF [%s]\n", ctx.options.source_name.c_str());
 }
 
-void append_listing_trailer(const RunContext& ctx, std::string& out,
-                            const std::function<void()>& flush)
+void append_listing_trailer(const RunContext& ctx, std::string& out, PendingOutput& file)
 {
     const LabelStore& labels = ctx.labels;
     append_text(out, "\nDISASSEMBLY COMPLETE\n");
@@ -148,12 +171,10 @@ void append_listing_trailer(const RunContext& ctx, std::string& out,
         append_text(out, "------------------------------------------------------------------\n");
         size_t written = 0;
         for (const LabelEntry& entry : labels.entries) {
-            const char* format =
-                written % 2 == 0 ? " %-16s:   %04Xh        " : " %-16s:   %04Xh\n";
-            append_text(out, format, entry.name.c_str(), entry.address);
+            append_map_entry(out, entry, written % 2 != 0);
             ++written;
-            if (flush) {
-                flush();
+            if (out.size() >= kTextChunk) {
+                write_output_part(file, out);
             }
         }
         if (written % 2 != 0) {
@@ -166,7 +187,8 @@ void append_listing_trailer(const RunContext& ctx, std::string& out,
     append_text(out, " EXECUTE ADDRESS = %04Xh\n", image.execute_address);
 }
 
-std::string build_source_file(RunContext& ctx, const std::string& body, const WrittenBody& written)
+std::string build_source_header(RunContext& ctx, const std::string& body,
+                                const WrittenBody& written)
 {
     const LabelStore& labels = ctx.labels;
     const WorkImage& image = ctx.image;
@@ -174,17 +196,19 @@ std::string build_source_file(RunContext& ctx, const std::string& body, const Wr
     append_text(out, "\n;%s%s - ", kBannerName, kBannerRevision);
     append_text(out, "DISASSEMBLY LIST OF [%s]\n\n", ctx.options.source_name.c_str());
     if (labels.label_count != 0) {
-        for (const LabelEntry& entry : labels.entries) {
-            if (entry.used && !inside_image(image, entry.address)) {
-                append_text(out, "%s:\tEQU\t&H%04X\t;%s\n", entry.name.c_str(), entry.address,
-                            entry.comment.c_str());
-            }
-        }
+        // One walk in list order: a used label outside the image is defined
+        // by its address, one inside it only when it begins no line.
         const BodyIndex index = index_body(labels, body, written);
         for (size_t i = 0; i < labels.entries.size(); ++i) {
             const LabelEntry& entry = labels.entries[i];
-            if (entry.used && inside_image(image, entry.address)) {
+            if (!entry.used) {
+                continue;
+            }
+            if (inside_image(image, entry.address)) {
                 append_inner_definition(out, labels, index, written, i);
+            } else {
+                append_text(out, "%s:\tEQU\t&H%04X\t;%s\n", entry.name.c_str(), entry.address,
+                            entry.comment.c_str());
             }
         }
     }
@@ -192,6 +216,5 @@ std::string build_source_file(RunContext& ctx, const std::string& body, const Wr
     if (image.execute_address != 0) {
         append_text(out, "START\tSTART\n\n");
     }
-    out += body;
     return out;
 }

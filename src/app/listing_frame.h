@@ -4,18 +4,18 @@
 // source file put together from its header, EQU, ORG and START lines and
 // the body.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/run_context.h"
+#include "formats/output_file.h"
 
 // One piece that the final pass wrote: an instruction line, or a stretch of
 // the image handed to the data renderers (which may write several lines).
 struct WrittenPiece {
     uint16_t address = 0;
-    uint32_t span = 0;   // addresses covered
-    std::string label;   // label shown on an instruction line
+    uint32_t span = 0;      // addresses covered
+    bool labelled = false;  // an instruction line under a label line: the first label at address
     bool data = false;
 };
 
@@ -25,20 +25,18 @@ struct WrittenBody {
     std::vector<WrittenPiece> pieces;
 };
 
-void note_written_piece(WrittenBody& body, uint16_t address, uint32_t span,
-                        const std::string& label, bool data);
+void note_written_piece(WrittenBody& body, uint16_t address, uint32_t span, bool labelled,
+                        bool data);
 
 // First line of a listing: banner and "DISASSEMBLY LIST OF [name]".
 void append_listing_header(const RunContext& ctx, std::string& out);
 
 // After the final pass: completion line, map list, start, end and execute
-// addresses. flush, when given, is called after each map entry so that the
-// caller can pass a long map on to its file.
-void append_listing_trailer(const RunContext& ctx, std::string& out,
-                            const std::function<void()>& flush = {});
+// addresses. The long map list is moved to file in chunks on the way.
+void append_listing_trailer(const RunContext& ctx, std::string& out, PendingOutput& file);
 
-// The whole source file: comment header, EQU lines for the used labels
-// outside the image and for those inside it that begin no line, ORG, START
-// and the body (already in CR LF form).
-std::string build_source_file(RunContext& ctx, const std::string& body,
-                              const WrittenBody& written);
+// What the source file holds before its body (already in CR LF form):
+// comment header, EQU lines for the used labels outside the image and for
+// those inside it that begin no line, ORG and START.
+std::string build_source_header(RunContext& ctx, const std::string& body,
+                                const WrittenBody& written);

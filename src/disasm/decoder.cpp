@@ -1,8 +1,8 @@
 #include "disasm/decoder.h"
 
-#include <cstdio>
 #include <string>
 
+#include "disasm/number_text.h"
 #include "disasm/opcode_map.h"
 #include "symbols/labels.h"
 
@@ -10,16 +10,7 @@ namespace {
 
 std::string hex_address(uint16_t address)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "&H%04X", address);
-    return text;
-}
-
-std::string hex_byte(const char* format, uint8_t value)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
+    return hex_text("&H", address, 4);
 }
 
 bool in_word_area(const RunOptions& options, uint16_t address)
@@ -237,9 +228,9 @@ int decode_next(RunContext& ctx)
             // Only the bytes before the call target stay on this line, so the
             // target's label begins a line of its own.
             line.mnemonic = "DB";
-            line.operand[0] = hex_byte("&H%02X", b[0]);
+            line.operand[0] = hex_text("&H", b[0], 2);
             for (uint16_t i = 1; i < inner; ++i) {
-                line.operand[i] = hex_byte(",&H%02X", b[i]);
+                line.operand[i] = hex_text(",&H", b[i], 2);
             }
             line.operand[inner].clear();
             length = inner;

@@ -1,8 +1,8 @@
 #include "disasm/line_writer.h"
 
-#include <cstdio>
 #include <string>
 
+#include "disasm/number_text.h"
 #include "formats/text_output.h"
 
 namespace {
@@ -16,9 +16,15 @@ void add_blanks(std::string& text, int count)
 
 void add_hex_address(std::string& text, uint16_t address)
 {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "%04X: ", address);
-    text += buffer;
+    append_hex(text, address, 4);
+    text += ": ";
+}
+
+// Texts that come from the label list, the symbol file or the decoder go
+// through the CR LF conversion; the writer's own fields never hold "\n".
+void add_text(std::string& text, const std::string& part)
+{
+    append_text_raw(text, part);
 }
 
 // A byte shows as itself in the character column unless its high four bits
@@ -42,7 +48,6 @@ void add_label_line(RunContext& ctx, std::string& text)
 {
     const ListLine& line = ctx.line;
     const bool tabs = ctx.options.tab_layout;
-    const std::string label_text = line.label + ":";
 
     if (!ctx.options.source_mode) {
         add_hex_address(text, line.address);
@@ -52,13 +57,16 @@ void add_label_line(RunContext& ctx, std::string& text)
             add_blanks(text, 19);
         }
     }
-    text += label_text;
+    // The label and its colon.
+    const int label_length = static_cast<int>(line.label.size()) + 1;
+    add_text(text, line.label);
+    text += ':';
     if (tabs) {
-        if (label_text.size() < 8) {
+        if (label_length < 8) {
             text += '\t';
         }
     } else {
-        add_blanks(text, 10 - static_cast<int>(label_text.size()));
+        add_blanks(text, 10 - label_length);
     }
 
     std::string comment;
@@ -66,13 +74,12 @@ void add_label_line(RunContext& ctx, std::string& text)
         if (tabs) {
             text += "\t\t\t\t";
         } else {
-            const int length = static_cast<int>(label_text.size());
-            add_blanks(text, length <= 10 ? 34 - length : 34);
+            add_blanks(text, label_length <= 10 ? 34 - label_length : 34);
         }
         text += "; ";
-        text += comment;
+        add_text(text, comment);
     }
-    text += '\n';
+    text += "\r\n";
 }
 
 void add_bytes_and_characters(const ListLine& line, bool tabs, std::string& text)
@@ -81,9 +88,7 @@ void add_bytes_and_characters(const ListLine& line, bool tabs, std::string& text
     const int count = line.byte_count > 4 ? 4 : line.byte_count;
     for (int position = 0; position < 4; ++position) {
         if (position < count) {
-            char buffer[4];
-            std::snprintf(buffer, sizeof buffer, "%02X", line.bytes[position]);
-            text += buffer;
+            append_hex(text, line.bytes[position], 2);
         } else if (!tabs) {
             text += "  ";
         }
@@ -123,7 +128,7 @@ void add_instruction_line(RunContext& ctx, std::string& text)
     }
 
     const int mnemonic_length = static_cast<int>(line.mnemonic.size());
-    text += line.mnemonic;
+    add_text(text, line.mnemonic);
     if (tabs) {
         if (mnemonic_length < 8) {
             text += '\t';
@@ -138,7 +143,7 @@ void add_instruction_line(RunContext& ctx, std::string& text)
         if (operand.empty()) {
             break;
         }
-        text += operand;
+        add_text(text, operand);
         width += static_cast<int>(operand.size());
     }
 
@@ -151,9 +156,9 @@ void add_instruction_line(RunContext& ctx, std::string& text)
             add_blanks(text, 30 - width);
         }
         text += "; ";
-        text += line.comment;
+        add_text(text, line.comment);
     }
-    text += '\n';
+    text += "\r\n";
 }
 
 }  // namespace
@@ -163,10 +168,10 @@ void write_line(RunContext& ctx)
     if (ctx.state.output == nullptr) {
         return;
     }
-    std::string text;
+    // Written straight into the output text, already in CR LF form.
+    std::string& text = *ctx.state.output;
     if (!ctx.line.label.empty()) {
         add_label_line(ctx, text);
     }
     add_instruction_line(ctx, text);
-    append_text_raw(*ctx.state.output, text);
 }

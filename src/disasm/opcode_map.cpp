@@ -1,10 +1,9 @@
 #include "disasm/opcode_map.h"
 
 #include <array>
-#include <cstdarg>
-#include <cstdio>
 
 #include "disasm/name_table.h"
+#include "disasm/number_text.h"
 
 namespace {
 
@@ -164,18 +163,6 @@ constexpr bool every_byte_once()
 }
 static_assert(every_byte_once());
 
-std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-std::string format_text(const char* format, ...)
-{
-    char buffer[64];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
-}
-
 // The pieces that the families build their texts from.
 struct Pieces {
     unsigned k;          // bits 5 and 6 of b1
@@ -189,13 +176,21 @@ struct Pieces {
     std::string im;      // b3:b2 in hexadecimal, or b2 in decimal when b3 is 0
     uint16_t v;          // b3:b2
     uint16_t t;          // absolute jump target
-    std::string width;   // "", "W" or "M"
-    std::string q;       // "X" or "Z"
-    std::string sign;    // "+" or "-"
-    std::string pg;      // "P" or "G"
+    const char* width;   // "", "W" or "M"
+    const char* q;       // "X" or "Z"
+    const char* sign;    // "+" or "-"
+    const char* pg;      // "P" or "G"
     unsigned condition;  // 0 to 6 name a condition, 7 none
-    std::string sr;      // the specific register for k < 3
+    const char* sr;      // the specific register for k < 3, else ""
 };
+
+// "$" and the register number.
+std::string register_text(unsigned number)
+{
+    std::string text(1, '$');
+    append_decimal(text, number);
+    return text;
+}
 
 Pieces make_pieces(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3, bool named_specific_registers,
                    bool in_word_area)
@@ -204,13 +199,13 @@ Pieces make_pieces(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3, bool named_sp
     p.k = (b1 >> 5) & 3;
     p.j = (b1 & 0x80) != 0;
     p.m = b2 >> 5;
-    p.r1 = format_text("$%d", b1 & 0x1F);
-    p.r2 = format_text("$%d", b2 & 0x1F);
-    p.n1 = format_text("%d", b1);
-    p.n2 = format_text("%d", b2);
-    p.count = format_text("%u", p.m + 1);
-    p.im = b3 != 0 ? format_text("&H%02X%02X", b3, b2) : p.n2;
+    p.r1 = register_text(b1 & 0x1F);
+    p.r2 = register_text(b2 & 0x1F);
+    p.n1 = decimal_text(b1);
+    p.n2 = decimal_text(b2);
+    p.count = decimal_text(p.m + 1);
     p.v = static_cast<uint16_t>(b3 * 256 + b2);
+    p.im = b3 != 0 ? hex_text("&H", p.v, 4) : p.n2;
     p.t = static_cast<uint16_t>(b1 + 256 * (in_word_area ? b3 : b2));
     if (b0 < 0x80)
         p.width = "";
@@ -218,27 +213,33 @@ Pieces make_pieces(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3, bool named_sp
         p.width = "W";
     else
         p.width = "M";
-    // One-character texts are assigned as characters: g++ 12 warns falsely
-    // (-Wrestrict) about assigning these literals at -O2.
-    p.q.assign(1, (b0 & 1) ? 'Z' : 'X');
-    p.sign.assign(1, p.j ? '-' : '+');
-    p.pg.assign(1, (b0 & 0x0F) <= 8 ? 'P' : 'G');
+    p.q = (b0 & 1) ? "Z" : "X";
+    p.sign = p.j ? "-" : "+";
+    p.pg = (b0 & 0x0F) <= 8 ? "P" : "G";
     p.condition = b0 & 7;
-    if (p.k < 3)
-        p.sr = name_of(named_specific_registers ? specific_names : specific_numbers, p.k);
+    p.sr = p.k < 3 ? name_of(named_specific_registers ? specific_names : specific_numbers, p.k) : "";
     return p;
 }
 
-// The second register: a specific register by k, or R2 when k is 3.
-const std::string& second_register(const Pieces& p)
+// The parts one after the other, built in one string.
+template <typename... Parts>
+std::string join(const Parts&... parts)
 {
-    return p.k == 3 ? p.r2 : p.sr;
+    std::string text;
+    (text.append(parts), ...);
+    return text;
+}
+
+// The second register: a specific register by k, or R2 when k is 3.
+const char* second_register(const Pieces& p)
+{
+    return p.k == 3 ? p.r2.c_str() : p.sr;
 }
 
 // 0x50, 0x51 and 0xD0 name their register through b1 alone.
-const std::string& first_or_specific(const Pieces& p)
+const char* first_or_specific(const Pieces& p)
 {
-    return p.k == 3 ? p.r1 : p.sr;
+    return p.k == 3 ? p.r1.c_str() : p.sr;
 }
 
 void add_operand(DecodedInstruction& d, std::string text)
@@ -249,7 +250,7 @@ void add_operand(DecodedInstruction& d, std::string text)
 void add_condition(DecodedInstruction& d, const Pieces& p, const char* separator)
 {
     if (p.condition != 7)
-        add_operand(d, std::string(name_of(condition_names, p.condition)) + separator);
+        add_operand(d, join(name_of(condition_names, p.condition), separator));
 }
 
 }  // namespace
@@ -263,57 +264,57 @@ DecodedInstruction decode_instruction(uint8_t b0, uint8_t b1, uint8_t b2, uint8_
 
     switch (family_table[b0]) {
     case Family::Arithmetic:
-        d.mnemonic = name_of(adc_names, b0 & 15) + p.width;
+        d.mnemonic = join(name_of(adc_names, b0 & 15), p.width);
         add_operand(d, p.r1);
-        add_operand(d, "," + second_register(p));
+        add_operand(d, join(",", second_register(p)));
         if (b0 >= 0xC2)
-            add_operand(d, "," + p.count);
+            add_operand(d, join(",", p.count));
         d.length = (p.k == 3 || b0 >= 0xC0) ? 3 : 2;
         d.accepts_jr_suffix = true;
         break;
     case Family::ArithmeticImmediate:
         d.mnemonic = name_of(adc_names, b0 & 15);
         add_operand(d, p.r1);
-        add_operand(d, "," + p.n2);
+        add_operand(d, join(",", p.n2));
         d.length = 3;
         d.accepts_jr_suffix = true;
         break;
     case Family::BcdBlock:
         d.mnemonic = name_of(adbcm_names, ((b0 & 8) ? 2 : 0) + (b0 & 1));
         add_operand(d, p.r1);
-        add_operand(d, "," + second_register(p));
-        add_operand(d, "," + p.count);
+        add_operand(d, join(",", second_register(p)));
+        add_operand(d, join(",", p.count));
         d.length = 3;
         d.accepts_jr_suffix = true;
         break;
     case Family::BcdBlockImmediate:
-        d.mnemonic = std::string(name_of(adc_names, b0 & 15)) + "M";
+        d.mnemonic = join(name_of(adc_names, b0 & 15), "M");
         add_operand(d, p.r1);
-        add_operand(d, format_text(",&H%02X", b2 & 0x1F));
-        add_operand(d, "," + p.count);
+        add_operand(d, hex_text(",&H", b2 & 0x1F, 2));
+        add_operand(d, join(",", p.count));
         d.length = 3;
         d.accepts_jr_suffix = true;
         break;
     case Family::StoreLoadIndirect:
-        d.mnemonic = (odd ? "LD" : "ST") + p.width;
+        d.mnemonic = join(odd ? "LD" : "ST", p.width);
         add_operand(d, p.r1);
-        add_operand(d, ",(" + second_register(p) + ")");
+        add_operand(d, join(",(", second_register(p), ")"));
         d.length = p.k == 3 ? 3 : 2;
         d.accepts_jr_suffix = true;
         break;
     case Family::StoreLoadLcd:
-        d.mnemonic = (odd ? "LDL" : "STL") + p.width;
+        d.mnemonic = join(odd ? "LDL" : "STL", p.width);
         add_operand(d, p.r1);
         d.length = 2;
         if (b0 >= 0xD2) {
-            add_operand(d, "," + p.count);
+            add_operand(d, join(",", p.count));
             d.length = 3;
         }
         d.accepts_jr_suffix = true;
         break;
     case Family::StoreLcdImmediate:
         d.mnemonic = "STL";
-        add_operand(d, format_text("&H%X", b1));
+        add_operand(d, hex_text("&H", b1, 1));
         d.length = 2;
         break;
     case Family::LoadLcdRegister:
@@ -322,27 +323,27 @@ DecodedInstruction decode_instruction(uint8_t b0, uint8_t b1, uint8_t b2, uint8_
         d.length = 2;
         break;
     case Family::PortOutput:
-        d.mnemonic = p.pg + name_of(po_names, p.k) + p.width;
+        d.mnemonic = join(p.pg, name_of(po_names, p.k), p.width);
         add_operand(d, p.r1);
         d.length = 2;
         if (b0 == 0xD4) {
-            add_operand(d, "," + p.count);
+            add_operand(d, join(",", p.count));
             d.length = 3;
         }
         d.accepts_jr_suffix = true;
         break;
     case Family::PortOutputImmediate:
-        d.mnemonic = std::string("P") + name_of(po_names, p.k);
-        add_operand(d, format_text("&H%X", b2));
+        d.mnemonic = join("P", name_of(po_names, p.k));
+        add_operand(d, hex_text("&H", b2, 1));
         d.length = 3;
         break;
     case Family::SpecificRegister:
-        d.mnemonic = p.pg + "SR" + p.width;
+        d.mnemonic = join(p.pg, "SR", p.width);
         add_operand(d, name_of(sx_names, p.k));
-        add_operand(d, "," + p.r1);
+        add_operand(d, join(",", p.r1));
         d.length = 2;
         if (b0 == 0xD5) {
-            add_operand(d, "," + p.count);
+            add_operand(d, join(",", p.count));
             d.length = 3;
         }
         d.accepts_jr_suffix = true;
@@ -350,41 +351,41 @@ DecodedInstruction decode_instruction(uint8_t b0, uint8_t b1, uint8_t b2, uint8_
     case Family::SpecificRegisterSet:
         d.mnemonic = "PSR";
         add_operand(d, name_of(sx_names, p.k));
-        add_operand(d, format_text(",%d", b1 & 0x1F));
+        add_operand(d, join(",", decimal_text(b1 & 0x1F)));
         d.length = 2;
         break;
     case Family::StatusRegister:
-        d.mnemonic = p.pg + "ST";
+        d.mnemonic = join(p.pg, "ST");
         add_operand(d, name_of(odd ? ia_names : pe_names, p.k));
-        add_operand(d, "," + p.r1);
+        add_operand(d, join(",", p.r1));
         d.length = 2;
         d.accepts_jr_suffix = true;
         break;
     case Family::StatusImmediate:
         d.mnemonic = "PST";
         add_operand(d, name_of(odd ? ia_names : pe_names, p.k));
-        add_operand(d, format_text(",&H%X", b2));
+        add_operand(d, hex_text(",&H", b2, 1));
         d.length = 3;
         break;
     case Family::StatusGet:
         d.mnemonic = "GST";
         add_operand(d, name_of(odd ? ia_names : pe_names, p.k));
-        add_operand(d, "," + p.r1);
+        add_operand(d, join(",", p.r1));
         d.length = 2;
         break;
     case Family::Rotate:
-        d.mnemonic = name_of(rod_names, p.k) + p.width;
+        d.mnemonic = join(name_of(rod_names, p.k), p.width);
         add_operand(d, p.r1);
         d.length = 2;
         d.accepts_jr_suffix = true;
         break;
     case Family::Digit:
     case Family::Compare:
-        d.mnemonic = name_of(family_table[b0] == Family::Digit ? did_names : cmp_names, p.k) + p.width;
+        d.mnemonic = join(name_of(family_table[b0] == Family::Digit ? did_names : cmp_names, p.k), p.width);
         add_operand(d, p.r1);
         d.length = 2;
         if (b0 >= 0xD0) {
-            add_operand(d, "," + p.count);
+            add_operand(d, join(",", p.count));
             d.length = 3;
         }
         d.accepts_jr_suffix = true;
@@ -396,59 +397,59 @@ DecodedInstruction decode_instruction(uint8_t b0, uint8_t b1, uint8_t b2, uint8_
         d.length = 2;
         break;
     case Family::IndexedTransfer:
-        d.mnemonic = name_of(st_names, (b0 & 0x0E) >> 1) + p.width;
+        d.mnemonic = join(name_of(st_names, (b0 & 0x0E) >> 1), p.width);
         add_operand(d, p.r1);
-        add_operand(d, ",(I" + p.q + p.sign + second_register(p) + ")");
+        add_operand(d, join(",(I", p.q, p.sign, second_register(p), ")"));
         if (b0 >= 0xE0)
-            add_operand(d, "," + p.count);
+            add_operand(d, join(",", p.count));
         d.length = (p.k == 3 || b0 >= 0xE0) ? 3 : 2;
         break;
     case Family::IndexedTransferImmediate:
         d.mnemonic = name_of(st_names, (b0 & 0x0E) >> 1);
         add_operand(d, p.r1);
-        add_operand(d, ",(I" + p.q + p.sign + p.n2 + ")");
+        add_operand(d, join(",(I", p.q, p.sign, p.n2, ")"));
         d.length = 3;
         break;
     case Family::IndexedArithmetic:
-        d.mnemonic = name_of(index_adc_names, (b0 & 6) >> 1) + p.width;
-        add_operand(d, "(I" + p.q + p.sign + second_register(p) + ")");
-        add_operand(d, "," + p.r1);
+        d.mnemonic = join(name_of(index_adc_names, (b0 & 6) >> 1), p.width);
+        add_operand(d, join("(I", p.q, p.sign, second_register(p), ")"));
+        add_operand(d, join(",", p.r1));
         d.length = p.k == 3 ? 3 : 2;
         break;
     case Family::IndexedArithmeticImmediate:
         d.mnemonic = name_of(index_adc_names, (b0 & 6) >> 1);
-        add_operand(d, "(I" + p.q + p.sign + p.n2 + ")");
-        add_operand(d, "," + p.r1);
+        add_operand(d, join("(I", p.q, p.sign, p.n2, ")"));
+        add_operand(d, join(",", p.r1));
         d.length = 3;
         break;
     case Family::PushPop:
-        d.mnemonic = std::string("P") + ((b0 & 8) ? "P" : "H") + (odd ? "U" : "S") + p.width;
+        d.mnemonic = join("P", ((b0 & 8) ? "P" : "H"), (odd ? "U" : "S"), p.width);
         add_operand(d, p.r1);
         d.length = 2;
         if ((b0 & 0xF0) == 0x60) {
-            add_operand(d, format_text(",DB &H%02X", b2));
+            add_operand(d, hex_text(",DB &H", b2, 2));
             d.length = 3;
         } else if ((b0 & 0xF0) == 0xE0) {
-            add_operand(d, "," + p.count);
+            add_operand(d, join(",", p.count));
             d.length = 3;
         }
         break;
     case Family::StoreImmediate:
         d.mnemonic = "ST";
-        add_operand(d, p.n2 + ",");
-        add_operand(d, "(" + first_or_specific(p) + ")");
+        add_operand(d, join(p.n2, ","));
+        add_operand(d, join("(", first_or_specific(p), ")"));
         d.length = 3;
         break;
     case Family::StoreImmediateDirect:
         d.mnemonic = "ST";
-        add_operand(d, p.n2 + ",");
+        add_operand(d, join(p.n2, ","));
         add_operand(d, first_or_specific(p));
         d.length = 3;
         break;
     case Family::StoreWordImmediate:
         d.mnemonic = "STW";
-        add_operand(d, p.im + ",");
-        add_operand(d, "(" + first_or_specific(p) + ")");
+        add_operand(d, join(p.im, ","));
+        add_operand(d, join("(", first_or_specific(p), ")"));
         d.length = 4;
         break;
     case Family::LoadWordImmediate:
@@ -461,9 +462,9 @@ DecodedInstruction decode_instruction(uint8_t b0, uint8_t b1, uint8_t b2, uint8_
         d.data_text = p.im;
         break;
     case Family::WideRegister:
-        d.mnemonic = p.pg + "RE";
+        d.mnemonic = join(p.pg, "RE");
         add_operand(d, name_of(odd ? ss_names : ix_names, p.k));
-        add_operand(d, "," + p.r1);
+        add_operand(d, join(",", p.r1));
         d.length = 2;
         d.accepts_jr_suffix = true;
         break;
@@ -501,7 +502,7 @@ DecodedInstruction decode_instruction(uint8_t b0, uint8_t b1, uint8_t b2, uint8_
         break;
     case Family::JumpIndirect:
         d.mnemonic = "JP";
-        add_operand(d, "(" + p.r1 + ")");
+        add_operand(d, join("(", p.r1, ")"));
         d.length = 2;
         break;
     case Family::Return:
@@ -516,7 +517,7 @@ DecodedInstruction decode_instruction(uint8_t b0, uint8_t b1, uint8_t b2, uint8_
     case Family::BlockTransfer:
         // 0x5x: BUPS, BDNS with a byte count, SUP, SDN with a byte;
         // 0xDx: BUP, BDN alone, SUP, SDN with a register.
-        d.mnemonic = std::string((b0 & 4) ? "S" : "B") + (odd ? "DN" : "UP") + (b0 < 0x5C ? "S" : " ");
+        d.mnemonic = join((b0 & 4) ? "S" : "B", (odd ? "DN" : "UP"), (b0 < 0x5C ? "S" : " "));
         if (b0 < 0x80) {
             add_operand(d, p.n1);
             d.length = 2;

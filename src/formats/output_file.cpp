@@ -62,11 +62,6 @@ bool begin_output(PendingOutput& output, const std::string& path)
     return true;
 }
 
-bool append_output(PendingOutput& output, const std::string& data)
-{
-    return output.fd >= 0 && write_all(output.fd, data);
-}
-
 bool commit_output(PendingOutput& output, const std::string& data)
 {
     if (output.fd < 0 || output.temp_path.empty()) {
@@ -81,6 +76,16 @@ bool commit_output(PendingOutput& output, const std::string& data)
     }
     output.temp_path.clear();
     return true;
+}
+
+bool write_output_part(PendingOutput& output, std::string& data)
+{
+    const bool written = output.fd >= 0 && write_all(output.fd, data);
+    data.clear();
+    if (!written) {
+        abandon_output(output);
+    }
+    return written;
 }
 
 void abandon_output(PendingOutput& output)

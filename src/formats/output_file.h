@@ -16,14 +16,15 @@ struct PendingOutput {
 // (also when path names a folder); nothing is left behind then.
 bool begin_output(PendingOutput& output, const std::string& path);
 
-// Writes data to the temporary file now, so that a long output need not be
-// held in memory whole; the output stays pending. False when writing fails
-// (the output is then to be abandoned).
-bool append_output(PendingOutput& output, const std::string& data);
-
 // Writes data to the temporary file and renames it over the output.
 // False when writing or renaming fails; the temporary file is removed then.
 bool commit_output(PendingOutput& output, const std::string& data);
+
+// Writes data to the temporary file ahead of the commit and empties it, so
+// that a large output is never held whole. False when writing fails; the
+// temporary file is removed then, data is dropped all the same, and the
+// commit fails.
+bool write_output_part(PendingOutput& output, std::string& data);
 
 // Removes the temporary file, if one is held.
 void abandon_output(PendingOutput& output);

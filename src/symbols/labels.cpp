@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "app/console.h"
+#include "disasm/number_text.h"
 #include "symbols/status_codes.h"
 
 namespace {
@@ -17,33 +19,57 @@ bool has_prefix(const std::string& text, const char* prefix)
 
 // ---- label indexes -------------------------------------------------------
 
-// The address a generated name ("LBL", "MDL" or "DAT" and four upper-case
-// hexadecimal digits) spells, if it is one.
-bool generated_name_address(const std::string& name, uint16_t& address)
+// The name index is a hash table of chains through next_in_bucket; each
+// chain is kept in list order, so the first name match on a chain is the
+// first in the list.
+size_t name_bucket(const LabelStore& store, const std::string& name)
 {
-    if (name.size() != 7 || !(has_prefix(name, "LBL") || has_prefix(name, "MDL") || has_prefix(name, "DAT"))) {
-        return false;
-    }
-    unsigned value = 0;
-    for (size_t i = 3; i < 7; ++i) {
-        const char c = name[i];
-        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-        if (digit < 0) {
-            return false;
-        }
-        value = value * 16 + static_cast<unsigned>(digit);
-    }
-    address = static_cast<uint16_t>(value);
-    return true;
+    return std::hash<std::string>{}(name) & (store.name_buckets.size() - 1);
 }
 
-// Generated labels, named after their own address, are found through the
-// address index; only the other names go into the name index. That keeps
-// the name index small when tens of thousands of labels are generated.
-bool named_after_own_address(const std::string& name, uint16_t address)
+// Links entry index into its chain at the place its list position gives.
+void link_name(LabelStore& store, uint32_t index)
 {
-    uint16_t spelled = 0;
-    return generated_name_address(name, spelled) && spelled == address;
+    int32_t* link = &store.name_buckets[name_bucket(store, store.entries[index].name)];
+    while (*link >= 0 && static_cast<uint32_t>(*link) < index) {
+        link = &store.next_in_bucket[static_cast<size_t>(*link)];
+    }
+    store.next_in_bucket[index] = *link;
+    *link = static_cast<int32_t>(index);
+}
+
+void unlink_name(LabelStore& store, uint32_t index)
+{
+    int32_t* link = &store.name_buckets[name_bucket(store, store.entries[index].name)];
+    while (*link >= 0 && static_cast<uint32_t>(*link) != index) {
+        link = &store.next_in_bucket[static_cast<size_t>(*link)];
+    }
+    if (*link >= 0) {
+        *link = store.next_in_bucket[index];
+    }
+}
+
+// Indexes the name of entry index, the last one indexed; the table doubles
+// when it holds as many entries as buckets, keeping chains short.
+void add_to_name_index(LabelStore& store, uint32_t index)
+{
+    store.next_in_bucket.push_back(-1);
+    if (store.next_in_bucket.size() <= store.name_buckets.size()) {
+        link_name(store, index);
+        return;
+    }
+    size_t buckets = store.name_buckets.empty() ? 64 : store.name_buckets.size();
+    while (buckets < 2 * store.next_in_bucket.size()) {
+        buckets *= 2;
+    }
+    store.name_buckets.assign(buckets, -1);
+    // Linking from the last entry down, each at its chain's head, leaves
+    // every chain in list order.
+    for (size_t i = store.next_in_bucket.size(); i-- > 0;) {
+        int32_t& head = store.name_buckets[name_bucket(store, store.entries[i].name)];
+        store.next_in_bucket[i] = head;
+        head = static_cast<int32_t>(i);
+    }
 }
 
 bool label_index_current(const LabelStore& store)
@@ -57,10 +83,12 @@ bool label_index_current(const LabelStore& store)
 void sync_label_index(LabelStore& store)
 {
     if (store.first_label_at.size() != kAddressSlots || store.indexed_labels > store.entries.size() ||
-        store.next_label_at.size() != store.indexed_labels) {
+        store.next_label_at.size() != store.indexed_labels ||
+        store.next_in_bucket.size() != store.indexed_labels) {
         store.first_label_at.assign(kAddressSlots, -1);
         store.next_label_at.clear();
-        store.labels_named.clear();
+        store.name_buckets.clear();
+        store.next_in_bucket.clear();
         store.indexed_labels = 0;
     }
     while (store.indexed_labels < store.entries.size()) {
@@ -72,10 +100,8 @@ void sync_label_index(LabelStore& store)
             link = &store.next_label_at[static_cast<size_t>(*link)];
         }
         *link = index;
-        if (!named_after_own_address(entry.name, entry.address)) {
-            store.labels_named[entry.name].push_back(static_cast<uint32_t>(index));
-        }
         ++store.indexed_labels;
+        add_to_name_index(store, static_cast<uint32_t>(index));
     }
 }
 
@@ -95,21 +121,16 @@ int32_t first_label_index_at(const LabelStore& store, uint16_t address)
 int32_t first_label_index_named(const LabelStore& store, const std::string& name)
 {
     if (label_index_current(store)) {
-        const auto found = store.labels_named.find(name);
-        int32_t first = found == store.labels_named.end() ? -1 : static_cast<int32_t>(found->second.front());
-        uint16_t address = 0;
-        if (generated_name_address(name, address)) {
-            for (int32_t at = store.first_label_at[address]; at >= 0;
-                 at = store.next_label_at[static_cast<size_t>(at)]) {
-                if (store.entries[static_cast<size_t>(at)].name == name) {
-                    if (first < 0 || at < first) {
-                        first = at;
-                    }
-                    break;  // the chain is in list order
-                }
+        if (store.name_buckets.empty()) {
+            return -1;
+        }
+        for (int32_t index = store.name_buckets[name_bucket(store, name)]; index >= 0;
+             index = store.next_in_bucket[static_cast<size_t>(index)]) {
+            if (store.entries[static_cast<size_t>(index)].name == name) {
+                return index;
             }
         }
-        return first;
+        return -1;
     }
     for (size_t i = 0; i < store.entries.size(); ++i) {
         if (store.entries[i].name == name) {
@@ -119,25 +140,13 @@ int32_t first_label_index_named(const LabelStore& store, const std::string& name
     return -1;
 }
 
-// Gives an indexed entry a new name, moving it between the name lists so
-// that each list stays in list order.
+// Gives an indexed entry a new name, moving it between the chains of the
+// name index.
 void rename_label(LabelStore& store, uint32_t index, const std::string& new_name)
 {
-    LabelEntry& entry = store.entries[index];
-    auto old_list = named_after_own_address(entry.name, entry.address) ? store.labels_named.end()
-                                                                       : store.labels_named.find(entry.name);
-    if (old_list != store.labels_named.end()) {
-        std::vector<uint32_t>& indexes = old_list->second;
-        indexes.erase(std::remove(indexes.begin(), indexes.end(), index), indexes.end());
-        if (indexes.empty()) {
-            store.labels_named.erase(old_list);
-        }
-    }
-    if (!named_after_own_address(new_name, entry.address)) {
-        std::vector<uint32_t>& indexes = store.labels_named[new_name];
-        indexes.insert(std::lower_bound(indexes.begin(), indexes.end(), index), index);
-    }
-    entry.name = new_name;
+    unlink_name(store, index);
+    store.entries[index].name = new_name;
+    link_name(store, index);
 }
 
 void append_label(LabelStore& store, uint16_t address, std::string name, std::string comment)
@@ -195,8 +204,9 @@ void sync_area_index(LabelStore& store)
 
 int32_t first_area_index_at(LabelStore& store, uint16_t address)
 {
+    // Without areas there is nothing to index; most runs never build it.
     if (store.areas.empty()) {
-        return -1;  // no index is built (two 256 KB tables) while there are no areas
+        return -1;
     }
     sync_area_index(store);
     return store.first_area_at[address];
@@ -210,7 +220,8 @@ void reset_label_store(LabelStore& store)
     store.areas.clear();
     store.first_label_at.clear();
     store.next_label_at.clear();
-    store.labels_named.clear();
+    store.name_buckets.clear();
+    store.next_in_bucket.clear();
     store.indexed_labels = 0;
     store.first_area_at.clear();
     store.next_unclaimed.clear();
@@ -258,12 +269,10 @@ uint16_t add_auto_label(LabelStore& store, const WorkImage& image, std::ostream&
         }
         return status::kCouldNotDefineLabel;
     }
-    const char* format = kind == AutoLabelKind::Call ? "MDL%04X"
-                         : kind == AutoLabelKind::Data ? "DAT%04X"
-                                                       : "LBL%04X";
-    char name[16];
-    std::snprintf(name, sizeof name, format, static_cast<unsigned>(address));
-    append_label(store, address, name, "");
+    const char* prefix = kind == AutoLabelKind::Call ? "MDL"
+                         : kind == AutoLabelKind::Data ? "DAT"
+                                                       : "LBL";
+    append_label(store, address, hex_text(prefix, address, 4), "");
     return status::kNormal;
 }
 

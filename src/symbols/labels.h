@@ -5,9 +5,9 @@
 // indexes that give the same answers as walking the list from its head.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <ostream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "formats/work_image.h"
@@ -35,7 +35,9 @@ constexpr size_t kDefaultLabelCapacity = 1u << 20;
 constexpr size_t kDefaultAreaCapacity = 1u << 20;
 
 struct LabelStore {
-    std::vector<LabelEntry> entries;  // insertion order
+    // Insertion order. A deque grows in small blocks without copying, so a
+    // run with tens of thousands of labels never holds two copies of the list.
+    std::deque<LabelEntry> entries;
     std::vector<DataArea> areas;      // insertion order
 
     // Indexes over the lists, brought up to date by the operations below.
@@ -43,9 +45,8 @@ struct LabelStore {
     // next non-const lookup; const lookups walk the lists until then.
     std::vector<int32_t> first_label_at;   // 65536 slots once used: first entry at an address, -1 none
     std::vector<int32_t> next_label_at;    // per entry: the next entry at the same address, -1 none
-    // Entry indexes by name, list order; generated names that spell their
-    // own address ("LBL1234" at 0x1234) are found through first_label_at.
-    std::unordered_map<std::string, std::vector<uint32_t>> labels_named;
+    std::vector<int32_t> name_buckets;     // by hash of the name: first entry of the chain, -1 none
+    std::vector<int32_t> next_in_bucket;   // per entry: the next entry of its chain (list order), -1 none
     size_t indexed_labels = 0;             // entries covered by the label indexes
     std::vector<int32_t> first_area_at;    // 65536 slots once used: first area containing an address
     std::vector<uint32_t> next_unclaimed;  // skip links over slots of first_area_at already set

@@ -119,6 +119,8 @@ TEST(DisassemblyLists, PassLoopEndsWhenTheStartComesBackToAnEarlierOne)
     EXPECT_EQ(d.console.str(), passes(6));
 }
 
+// The EQU lines follow the label list's order, for labels outside the image
+// and for those inside an instruction alike; only used labels get one.
 TEST(DisassemblyLists, SourceModeDefinesUsedLabelsThatBeginNoLine)
 {
     Disassembly d(0x1000, {0x42, 0x01, 0x02,   // LD $1,2
@@ -129,10 +131,11 @@ TEST(DisassemblyLists, SourceModeDefinesUsedLabelsThatBeginNoLine)
     add_symbol_label(d.ctx.labels, "ALIAS", "", 0x1000);
     add_symbol_label(d.ctx.labels, "MID", "mid comment", 0x1001);
     add_symbol_label(d.ctx.labels, "EXT", "external", 0x2000);
+    add_symbol_label(d.ctx.labels, "UNUSED", "", 0x3000);  // named by no line: no EQU
     d.ctx.options.source_mode = true;
     EXPECT_EQ(d.run(), crlf("\n;" + kBanner + " - DISASSEMBLY LIST OF [T.BIN]\n\n"
-                            "EXT:\tEQU\t&H2000\t;external\n"
                             "MID:\tEQU\tENTRY+1\t;mid comment\n"
+                            "EXT:\tEQU\t&H2000\t;external\n"
                             "\nORG\t&H1000\n\n"
                             "ENTRY:\t\t\t\t\t; entry point\n"
                             "\tLD\t$1,2\n"

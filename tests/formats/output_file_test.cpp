@@ -63,6 +63,44 @@ TEST(OutputFile, FailedWriteLeavesTheOldFileAndNoTemporary)
     EXPECT_EQ(folder.read("out.bas"), "old");
 }
 
+TEST(OutputFile, PartsWrittenAheadStayHiddenUntilTheCommit)
+{
+    TempFolder folder;
+    folder.write("out.lst", "old");
+    PendingOutput output;
+    ASSERT_TRUE(begin_output(output, folder.file("out.lst")));
+    std::string part = "first\r\n";
+    ASSERT_TRUE(write_output_part(output, part));
+    EXPECT_TRUE(part.empty());
+    EXPECT_EQ(folder.read("out.lst"), "old");
+    ASSERT_TRUE(commit_output(output, "last\r\n"));
+    EXPECT_EQ(folder.read("out.lst"), "first\r\nlast\r\n");
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"out.lst"}));
+}
+
+TEST(OutputFile, FailedPartAbandonsTheOutput)
+{
+    TempFolder folder;
+    folder.write("out.lst", "old");
+    PendingOutput output;
+    ASSERT_TRUE(begin_output(output, folder.file("out.lst")));
+    rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::string part(4096, 'x');
+    const bool written = write_output_part(output, part);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(part.empty());
+    EXPECT_FALSE(commit_output(output, "rest"));
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"out.lst"}));
+    EXPECT_EQ(folder.read("out.lst"), "old");
+}
+
 TEST(OutputFile, FolderAsOutput)
 {
     TempFolder folder;
