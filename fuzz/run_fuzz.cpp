@@ -121,9 +121,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::ostringstream console;
     const int status = run_command_line(static_cast<int>(argv.size()), argv.data(), console);
     FUZZ_CHECK(status == 0 || status == 1);
-    for (const auto& name : folder_entries()) {
+    const std::vector<std::string> entries = folder_entries();
+    for (const auto& name : entries) {
         FUZZ_CHECK(std::count(name.begin(), name.end(), '.') == 1);
     }
+    // A run that succeeds has written its listing, source or conversion.
+    const size_t inputs = marker == std::string::npos ? 1 : 2;
+    FUZZ_CHECK(status != 0 || entries.size() > inputs);
     empty_folder();
     return 0;
 }

@@ -16,7 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         FUZZ_CHECK(console.str().find("ERROR CODE:") != std::string::npos);  // a stop is reported
     }
-    FUZZ_CHECK(ctx.conditions.depth < 255);
+    // The 255th open "#IF" is counted, then refused: the stack of 255 saved
+    // flags is never written past its end.
+    FUZZ_CHECK(ctx.conditions.depth < 255 ||
+               (ctx.conditions.depth == 255 && result == status::kIfEndifMismatch));
     for (const LabelEntry& entry : ctx.labels.entries) {
         FUZZ_CHECK(!entry.name.empty() && entry.name.size() <= 8);
         FUZZ_CHECK(entry.comment.size() <= 79);
