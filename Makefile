@@ -1,8 +1,14 @@
 # Front door: `make` builds the release binary, `make test` builds with
-# sanitizers and runs every test, `make demo` disassembles the example.
+# sanitizers and runs every test (and a short fuzz smoke when clang's
+# fuzzer runtime is installed), `make fuzz` runs every fuzz target for
+# FUZZ_SECONDS each, FUZZ_JOBS at a time, `make demo` disassembles the example.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= $(JOBS)
+# The smoke runs every target at once so its wall time stays near its seconds.
+SMOKE_SECONDS ?= 20
 
-.PHONY: all release test demo bench clean
+.PHONY: all release test fuzz fuzz-smoke demo bench clean
 
 all: release
 
@@ -14,6 +20,13 @@ test:
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DHD61_SANITIZE=ON
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) fuzz-smoke
+
+fuzz:
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) fuzz/fuzz.sh
+
+fuzz-smoke:
+	FUZZ_SECONDS=$(SMOKE_SECONDS) FUZZ_JOBS=64 FUZZ_IF_AVAILABLE=1 fuzz/fuzz.sh
 
 clean:
 	rm -rf build build-test build-bench build-fuzz

@@ -1,0 +1,46 @@
+// The switch parsing over any argument list (one argument per input line),
+// without running anything.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::vector<std::string> arguments{"hd61dis"};
+    std::string current;
+    for (size_t i = 0; i < size && arguments.size() < 16; ++i) {
+        if (data[i] == '\n') {
+            arguments.push_back(current);
+            current.clear();
+        } else if (data[i] != '\0') {
+            current += static_cast<char>(data[i]);
+        }
+    }
+    if (!current.empty()) {
+        arguments.push_back(current);
+    }
+    std::vector<const char*> argv;
+    for (const auto& argument : arguments) {
+        argv.push_back(argument.c_str());
+    }
+    std::ostringstream console;
+    RunOptions options;
+    const bool accepted = parse_command_line(static_cast<int>(argv.size()), argv.data(), console, options);
+    if (!accepted) {
+        FUZZ_CHECK(!console.str().empty());
+        return 0;
+    }
+    FUZZ_CHECK(console.str().empty());
+    FUZZ_CHECK(argv.size() <= 9);
+    FUZZ_CHECK(options.source_name == arguments[1]);
+    // Word-wide decoding excludes the start at the execute address, and the
+    // data tail needs that start.
+    FUZZ_CHECK(options.word_area_end == 0 || !options.from_execute);
+    FUZZ_CHECK(options.data_tail == 0 || options.from_execute);
+    FUZZ_CHECK(options.data_tail <= 2);
+    FUZZ_CHECK(options.monochrome == false || options.conversion == ConversionTarget::Bitmap);
+    return 0;
+}
