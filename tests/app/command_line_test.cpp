@@ -97,6 +97,10 @@ TEST(CommandLine, LastConversionWinsAndBitmapStart)
     EXPECT_EQ(p.options.bitmap_start, 0);  // /s refused as a value resets the start
     EXPECT_TRUE(p.options.from_execute);
 
+    p = parse({"P.BIN", "/bmp", "/s"});
+    EXPECT_EQ(p.options.bitmap_start, 0);
+    EXPECT_TRUE(p.options.from_execute);
+
     p = parse({"P.BIN", "/mono", "0x7000", "/hex"});
     EXPECT_EQ(p.options.conversion, ConversionTarget::IntelHex);
     EXPECT_FALSE(p.options.monochrome);

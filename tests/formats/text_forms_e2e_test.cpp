@@ -223,3 +223,24 @@ TEST(TextFormsEndToEnd, EveryTextFormGivesBackTheRawImage)
         EXPECT_EQ(folder.read("img.bin"), original) << c.form_switch;
     }
 }
+
+// The symbol file is read with the same line readers before the source; the
+// line numbers of source errors still count from the source's first line.
+TEST(TextFormsEndToEnd, SourceLineNumbersIgnoreTheSymbolFile)
+{
+    TempFolder folder;
+    std::string symbols;
+    for (int i = 0; i < 40; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "L%02d: EQU &H%04X\r\n", i, 0x7000 + i);
+        symbols += line;
+    }
+    folder.write("symbol.h", symbols);
+    folder.write("src.HEX", "1000 00:00\r\n1001 00:00\r\n1002 0102:04\r\n");
+    const ToolRun run = folder.run({"src.HEX"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.console,
+              "HD61700 DISASSEMBLER FOR DOS Rev 0.30\nRead Symbol file.\nInput : src.HEX \n"
+              "10020102:04\nLine 3:Sum Error. 4 3 4\n");
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"src.HEX", "symbol.h"}));
+}

@@ -102,4 +102,39 @@ TEST(SymbolFileE2E, ErrorIsReportedAndTheRunGoesOnWithWhatWasRead)
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"P.BIN", "P.lst", "symbol.h"}));
 }
 
+// A call to a symbol name beginning with "LBL" renames it to "MDL"; of two
+// names for one address the listing shows the first, the map both.
+TEST(SymbolFileE2E, SharedAddressesAndCallRenames)
+{
+    TempFolder folder;
+    // CAL &H7006 / JP &H7006 / JP &H7009 / CLT / CLT
+    folder.write("P.BIN", std::string("\x77\x06\x70\x37\x06\x70\x37\x09\x70\xF9\xF9", 11));
+    folder.write("symbol.h",
+                 "LBLX: EQU &H7006 ;entry\n"
+                 "A1: EQU &H7009 ;first\n"
+                 "A2: EQU &H7009 ;second\n");
+    const ToolRun run = folder.run({"P.BIN", "/adr", "&H7000"});
+    EXPECT_EQ(run.console,
+              "HD61700 DISASSEMBLER FOR DOS Rev 0.30\n"
+              "Read Symbol file.\n"
+              "Input : P.BIN \n" + kRunConsole);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(folder.read("P.lst"),
+              crlf("HD61700 DISASSEMBLER FOR DOS Rev 0.30 - DISASSEMBLY LIST OF [P.BIN]\n"
+                   "7000: 770670\t\"w p\"\t\tCAL\tMDLX\t\t\t; entry\n"
+                   "7003: 370670\t\"7 p\"\t\tJP\tMDLX\t\t\t; entry\n"
+                   "7006: \t\t\tMDLX:\t\t\t\t\t; entry\n"
+                   "7006: 370970\t\"7 p\"\t\tJP\tA1\t\t\t; first\n"
+                   "7009: \t\t\tA1:\t\t\t\t\t; first\n"
+                   "7009: F9\t\" \"\t\tCLT\t\n"
+                   "700A: F9\t\" \"\t\tCLT\t\n" +
+                   kMapHead +
+                   " MDLX            :   7006h         A1              :   7009h\n"
+                   " A2              :   7009h        \n"
+                   "\n"
+                   " START ADDRESS   = 7000h\n"
+                   " END ADDRESS     = 700Ah\n"
+                   " EXECUTE ADDRESS = 0000h\n"));
+}
+
 }  // namespace

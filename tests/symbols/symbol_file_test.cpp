@@ -139,6 +139,16 @@ TEST_F(SymbolFileTest, StopsAtTheFirstErrorWithReport)
         {"FOO: NOP\n", 22, "Operation Type Mismatch"},
         {"FOO:\n", 22, "Operation Type Mismatch"},
         {"FOO: S 1\n", 22, "Operation Type Mismatch"},
+        // where several faults meet, the first check made wins
+        {"1X: EQU UNDEF\n", 17, "LABEL Type Mismatch"},
+        {"1X: SA 5\n", 17, "LABEL Type Mismatch"},
+        {"#IF UNDEF,2\n", 12, "Illegal Operand"},
+        {"#ELSE 1\n", 12, "Illegal Operand"},
+        {"#IF 0\nX: #ELSE\n", 12, "Illegal Operand"},
+        {"#IF 0\n#IF UNDEF\n", 20, "Undefined LABEL"},
+        {"SA UNDEF,1/0\n", 20, "Undefined LABEL"},
+        {"SA 5,3,UNDEF\n", 12, "Illegal Operand"},
+        {"SAW 1,2,3\n", 12, "Illegal Operand"},
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -229,6 +239,12 @@ TEST_F(SymbolFileTest, LabelledAreaInsideAnotherIsRefusedWithoutItsLabel)
     EXPECT_EQ(r.console, report(31, "SA Address Already Defined", "TAB2: SA &H150"));
     EXPECT_FALSE(defined("TAB2"));
     EXPECT_EQ(ctx.labels.areas.size(), 1u);
+}
+
+TEST_F(SymbolFileTest, BadLabelStopsBeforeTheAreaIsAdded)
+{
+    EXPECT_EQ(read("1X: SAW 10\n").result, 17);
+    EXPECT_TRUE(ctx.labels.areas.empty());
 }
 
 TEST_F(SymbolFileTest, DataAreaWithTakenLabelNameStopsAfterAddingTheArea)
