@@ -1,6 +1,8 @@
 #include "app/disassembly_run.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/analysis_passes.h"
 #include "app/console.h"
@@ -17,19 +19,27 @@ namespace {
 constexpr size_t kListingChunk = 1u << 16;
 
 // The body of the final pass and where it goes: a listing is streamed to
-// its file in chunks; a source body is held, as the file's header is known
-// only once the pass is over, and its pieces are noted for that header.
+// its file in chunks; a source body is held in chunks (so that it never
+// needs one large block), as the file's header is known only once the pass
+// is over, and its pieces are noted for that header.
 struct BodyOutput {
     PendingOutput file;
     std::string text;
     bool streamed = false;
+    std::vector<std::string> held;
     WrittenBody written;
 };
 
 void spill_listing(BodyOutput& body)
 {
-    if (body.streamed && body.text.size() >= kListingChunk) {
+    if (body.text.size() < kListingChunk) {
+        return;
+    }
+    if (body.streamed) {
         write_output_part(body.file, body.text);
+    } else {
+        body.held.push_back(std::move(body.text));
+        body.text.clear();
     }
 }
 
@@ -148,6 +158,9 @@ int disassemble_image(RunContext& ctx)
         return 1;
     }
     ctx.state.output = &body.text;
+    if (!body.streamed) {
+        ctx.state.label_line_marks = &body.written.label_lines;
+    }
     if (body.streamed) {
         append_listing_header(ctx, body.text);
     }
@@ -170,6 +183,7 @@ int disassemble_image(RunContext& ctx)
     print_console(ctx.console, " PASS %d END\n", pass_count);
     print_console(ctx.console, "DISASSEMBLY COMPLETE\n");
     ctx.state.output = nullptr;
+    ctx.state.label_line_marks = nullptr;
 
     bool written = true;
     if (options.source_mode) {
@@ -177,8 +191,11 @@ int disassemble_image(RunContext& ctx)
             print_console(ctx.console, "File Create Error.\n");
             return 1;
         }
-        std::string header = build_source_header(ctx, body.text, body.written);
+        std::string header = build_source_header(ctx, body.written);
         written = write_output_part(body.file, header);
+        for (std::string& chunk : body.held) {
+            written = written && write_output_part(body.file, chunk);
+        }
     } else {
         append_listing_trailer(ctx, body.text, body.file);
     }

@@ -1,7 +1,6 @@
 #include "app/listing_frame.h"
 
 #include <cstring>
-#include <unordered_set>
 
 #include "disasm/number_text.h"
 #include "formats/text_output.h"
@@ -19,45 +18,20 @@ bool inside_image(const WorkImage& image, uint16_t address)
     return address >= image.start_address && address <= image.end_address;
 }
 
-// Names that begin a label line of the source body: in source mode every
-// other line starts with a tab or a blank.
-std::unordered_set<std::string> label_line_names(const std::string& body)
-{
-    std::unordered_set<std::string> names;
-    size_t start = 0;
-    while (start < body.size()) {
-        size_t end = body.find('\n', start);
-        if (end == std::string::npos) {
-            end = body.size();
-        }
-        const char first = body[start];
-        if (first != '\t' && first != ' ' && first != '\r' && first != '\n') {
-            const size_t colon = body.find(':', start);
-            if (colon != std::string::npos && colon < end) {
-                names.insert(body.substr(start, colon - start));
-            }
-        }
-        start = end + 1;
-    }
-    return names;
-}
-
 // Where each used label inside the image stands in the body, to define the
 // ones that begin no line relative to the line that holds them.
 struct BodyIndex {
     std::vector<int32_t> first_label_at;  // list index of the first label at an address
     std::vector<int32_t> piece_at;        // first written piece covering an address
     std::vector<int32_t> labelled_start;  // in data pieces: latest labelled line start at or below
-    std::unordered_set<std::string> label_lines;
 };
 
-BodyIndex index_body(const LabelStore& labels, const std::string& body, const WrittenBody& written)
+BodyIndex index_body(const LabelStore& labels, const WrittenBody& written)
 {
     BodyIndex index;
     index.first_label_at.assign(kAddressCount, -1);
     index.piece_at.assign(kAddressCount, -1);
     index.labelled_start.assign(kAddressCount, -1);
-    index.label_lines = label_line_names(body);
     for (size_t i = 0; i < labels.entries.size(); ++i) {
         int32_t& slot = index.first_label_at[labels.entries[i].address];
         if (slot < 0) {
@@ -78,7 +52,7 @@ BodyIndex index_body(const LabelStore& labels, const std::string& body, const Wr
                 continue;
             }
             const int32_t first = index.first_label_at[address];
-            if (first >= 0 && index.label_lines.count(labels.entries[first].name) != 0) {
+            if (first >= 0 && written.label_lines[address] != 0) {
                 latest = address;
             }
             index.labelled_start[address] = latest;
@@ -110,7 +84,7 @@ void append_inner_definition(std::string& out, const LabelStore& labels, const B
             }
             base_address = piece.address;
         } else {
-            if (first_here && index.label_lines.count(entry.name) != 0) {
+            if (first_here && written.label_lines[entry.address] != 0) {
                 return;
             }
             const int32_t start = index.labelled_start[entry.address];
@@ -187,8 +161,7 @@ void append_listing_trailer(const RunContext& ctx, std::string& out, PendingOutp
     append_text(out, " EXECUTE ADDRESS = %04Xh\n", image.execute_address);
 }
 
-std::string build_source_header(RunContext& ctx, const std::string& body,
-                                const WrittenBody& written)
+std::string build_source_header(RunContext& ctx, const WrittenBody& written)
 {
     const LabelStore& labels = ctx.labels;
     const WorkImage& image = ctx.image;
@@ -198,7 +171,7 @@ std::string build_source_header(RunContext& ctx, const std::string& body,
     if (labels.label_count != 0) {
         // One walk in list order: a used label outside the image is defined
         // by its address, one inside it only when it begins no line.
-        const BodyIndex index = index_body(labels, body, written);
+        const BodyIndex index = index_body(labels, written);
         for (size_t i = 0; i < labels.entries.size(); ++i) {
             const LabelEntry& entry = labels.entries[i];
             if (!entry.used) {

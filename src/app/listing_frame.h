@@ -23,6 +23,7 @@ struct WrittenPiece {
 // define the used labels that begin no line.
 struct WrittenBody {
     std::vector<WrittenPiece> pieces;
+    std::vector<uint8_t> label_lines = std::vector<uint8_t>(65536);  // 1 where a label line begins
 };
 
 void note_written_piece(WrittenBody& body, uint16_t address, uint32_t span, bool labelled,
@@ -38,5 +39,4 @@ void append_listing_trailer(const RunContext& ctx, std::string& out, PendingOutp
 // What the source file holds before its body (already in CR LF form):
 // comment header, EQU lines for the used labels outside the image and for
 // those inside it that begin no line, ORG and START.
-std::string build_source_header(RunContext& ctx, const std::string& body,
-                                const WrittenBody& written);
+std::string build_source_header(RunContext& ctx, const WrittenBody& written);

@@ -3,6 +3,7 @@
 // where the code ends, and which text buffer receives the body lines.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct RunState {
     uint16_t current_address = 0;
@@ -15,4 +16,7 @@ struct RunState {
     // The text that body lines are appended to (the listing, the source body,
     // or a DB conversion); every "\n" is stored as CR LF. Null when none is open.
     std::string* output = nullptr;
+    // When set (source files), the line writer marks each address at which
+    // it writes a label line; the source header needs to know them.
+    std::vector<uint8_t>* label_line_marks = nullptr;
 };

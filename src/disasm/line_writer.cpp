@@ -172,6 +172,9 @@ void write_line(RunContext& ctx)
     std::string& text = *ctx.state.output;
     if (!ctx.line.label.empty()) {
         add_label_line(ctx, text);
+        if (ctx.state.label_line_marks != nullptr) {
+            (*ctx.state.label_line_marks)[ctx.line.address] = 1;
+        }
     }
     add_instruction_line(ctx, text);
 }
