@@ -138,3 +138,33 @@ TEST(SymbolFileE2E, SharedAddressesAndCallRenames)
 }
 
 }  // namespace
+
+// A byte area is listed as DB lines of up to four bytes, cut where a label
+// begins, between decoded instructions.
+TEST(SymbolFileE2E, ByteAreaBetweenInstructions)
+{
+    TempFolder folder;
+    folder.write("P.BIN", std::string("\xF7\x01\x02\x03\x04\x05\x06\xF7", 8));
+    folder.write("symbol.h", "BYTES: SA &H7001,&H7006 ;raw bytes\nMID: EQU &H7003\n");
+    const ToolRun run = folder.run({"P.BIN", "/adr", "&H7000"});
+    EXPECT_EQ(run.exit_status, 0) << run.console;
+    EXPECT_EQ(folder.read("P.lst"),
+              crlf("HD61700 DISASSEMBLER FOR DOS Rev 0.30 - DISASSEMBLY LIST OF [P.BIN]\n"
+                   "7000: F7\t\" \"\t\tRTN\t\n"
+                   "7001: \t\t\tBYTES:\t\t\t\t\t; raw bytes\n"
+                   "7001: 0102\t\"  \"\t\tDB\t&H01,&H02\n"
+                   "7003: \t\t\tMID:\t\n"
+                   "7003: 03040506\t\"    \"\t\tDB\t&H03,&H04,&H05,&H06\n"
+                   "7007: F7\t\" \"\t\tRTN\t\n"
+                   "\n"
+                   "DISASSEMBLY COMPLETE\n"
+                   "\n"
+                   "HD61700 DISASSEMBLER FOR DOS Rev 0.30 - MAP LIST OF [P.BIN]\n"
+                   " LABEL           : ADDRESS(hex)    LABEL           : ADDRESS(hex)\n"
+                   "------------------------------------------------------------------\n"
+                   " BYTES           :   7001h         MID             :   7003h\n"
+                   "\n"
+                   " START ADDRESS   = 7000h\n"
+                   " END ADDRESS     = 7007h\n"
+                   " EXECUTE ADDRESS = 0000h\n"));
+}
