@@ -41,7 +41,7 @@ std::string header_of(size_t which)
 }
 
 // A one-bit BMP drawn from dark(x, y) (y = 0 the top line).
-struct BmpSpec {
+struct BmpShape {
     int32_t width = 8;
     int32_t height = 8;
     uint32_t header_size = 40;
@@ -61,34 +61,34 @@ void put16(std::string& s, size_t at, uint16_t v)
     s[at + 1] = static_cast<char>(v >> 8);
 }
 
-std::string make_bmp(const BmpSpec& spec)
+std::string make_bmp(const BmpShape& shape)
 {
-    const int h = spec.height < 0 ? -spec.height : spec.height;
-    const uint32_t row = (static_cast<uint32_t>(spec.width) + 31) / 32 * 4;
+    const int h = shape.height < 0 ? -shape.height : shape.height;
+    const uint32_t row = (static_cast<uint32_t>(shape.width) + 31) / 32 * 4;
     std::string pixels(row * h, '\0');
     for (int y = 0; y < h; ++y) {
-        const int stored = spec.height < 0 ? y : h - 1 - y;
-        for (int x = 0; x < spec.width; ++x) {
-            const bool one = spec.dark(x, y) == spec.dark_is_one;
+        const int stored = shape.height < 0 ? y : h - 1 - y;
+        for (int x = 0; x < shape.width; ++x) {
+            const bool one = shape.dark(x, y) == shape.dark_is_one;
             if (one) pixels[stored * row + x / 8] |= static_cast<char>(0x80 >> (x % 8));
         }
     }
-    std::string file(14 + spec.header_size, '\0');
+    std::string file(14 + shape.header_size, '\0');
     file[0] = 'B';
     file[1] = 'M';
-    if (spec.header_size == 40) {
-        put32(file, 18, static_cast<uint32_t>(spec.width));
-        put32(file, 22, static_cast<uint32_t>(spec.height));
+    if (shape.header_size == 40) {
+        put32(file, 18, static_cast<uint32_t>(shape.width));
+        put32(file, 22, static_cast<uint32_t>(shape.height));
         put16(file, 26, 1);
-        put16(file, 28, spec.bits_per_pixel);
+        put16(file, 28, shape.bits_per_pixel);
     } else {
-        put16(file, 18, static_cast<uint16_t>(spec.width));
-        put16(file, 20, static_cast<uint16_t>(spec.height));
+        put16(file, 18, static_cast<uint16_t>(shape.width));
+        put16(file, 20, static_cast<uint16_t>(shape.height));
         put16(file, 22, 1);
-        put16(file, 24, spec.bits_per_pixel);
+        put16(file, 24, shape.bits_per_pixel);
     }
-    put32(file, 14, spec.header_size);
-    file.append(spec.palette.begin(), spec.palette.end());
+    put32(file, 14, shape.header_size);
+    file.append(shape.palette.begin(), shape.palette.end());
     put32(file, 10, static_cast<uint32_t>(file.size()));
     file += pixels;
     // Short files are padded so that the 62-byte header read succeeds.
@@ -236,9 +236,9 @@ TEST(BmpRoundTrip, PicturesReadBackToTheirBytes)
 
 TEST(BmpReader, AddressesComeFromAdrOrZero)
 {
-    BmpSpec spec;
-    spec.dark = [](int x, int y) { return x == y; };
-    const std::string file = make_bmp(spec);
+    BmpShape shape;
+    shape.dark = [](int x, int y) { return x == y; };
+    const std::string file = make_bmp(shape);
     {
         Fixture f;
         ASSERT_EQ(read(f, file), 0);
@@ -278,23 +278,23 @@ TEST(BmpReader, PaletteBrightnessDecidesWhichBitIsDark)
         {{0x8F, 0xBF, 0xBF, 0, 0, 0, 0, 0}, true},
     };
     for (const Case& c : cases) {
-        BmpSpec spec;
-        spec.palette = c.palette;
-        spec.dark_is_one = c.dark_is_one;
-        spec.dark = dark;
+        BmpShape shape;
+        shape.palette = c.palette;
+        shape.dark_is_one = c.dark_is_one;
+        shape.dark = dark;
         Fixture f;
-        ASSERT_EQ(read(f, make_bmp(spec)), 0);
+        ASSERT_EQ(read(f, make_bmp(shape)), 0);
         EXPECT_EQ(f.ctx.image.bytes, expected) << int(c.palette[0]);
     }
 }
 
 TEST(BmpReader, RowsArePaddedTo32Bits)
 {
-    BmpSpec spec;
-    spec.width = 100;
-    spec.height = 16;
-    spec.dark = [](int x, int y) { return (x == 99 && y == 0) || (x == 0 && y == 15) || (x == 50 && y == 9); };
-    const std::string file = make_bmp(spec);
+    BmpShape shape;
+    shape.width = 100;
+    shape.height = 16;
+    shape.dark = [](int x, int y) { return (x == 99 && y == 0) || (x == 0 && y == 15) || (x == 50 && y == 9); };
+    const std::string file = make_bmp(shape);
     ASSERT_EQ(file.size(), 62u + 16 * 16);
     Fixture f;
     ASSERT_EQ(read(f, file), 0);
@@ -308,14 +308,14 @@ TEST(BmpReader, RowsArePaddedTo32Bits)
 
 TEST(BmpReader, CoreHeaderUsesThreeBytePalette)
 {
-    BmpSpec spec;
-    spec.header_size = 12;
-    spec.palette = {0xFF, 0xFF, 0xFF, 0, 0, 0};  // white, black in 3-byte entries
-    spec.dark_is_one = true;
-    spec.width = 16;
-    spec.height = 8;
-    spec.dark = [](int x, int y) { return y == 0 && x >= 8; };
-    std::string file = make_bmp(spec);
+    BmpShape shape;
+    shape.header_size = 12;
+    shape.palette = {0xFF, 0xFF, 0xFF, 0, 0, 0};  // white, black in 3-byte entries
+    shape.dark_is_one = true;
+    shape.width = 16;
+    shape.height = 8;
+    shape.dark = [](int x, int y) { return y == 0 && x >= 8; };
+    std::string file = make_bmp(shape);
     ASSERT_EQ(bmp_field32(reinterpret_cast<const uint8_t*>(file.data()), 10), 32u);
     Fixture f;
     ASSERT_EQ(read(f, file), 0);
@@ -326,13 +326,13 @@ TEST(BmpReader, CoreHeaderUsesThreeBytePalette)
 
 TEST(BmpReader, RefusesBadFiles)
 {
-    const std::string good = make_bmp(BmpSpec{});
+    const std::string good = make_bmp(BmpShape{});
     auto with32 = [&](size_t at, uint32_t v) {
         std::string s = good;
         put32(s, at, v);
         return s;
     };
-    BmpSpec eight;
+    BmpShape eight;
     eight.bits_per_pixel = 8;
     const std::string illegal = "Illigal bitmap data file.\n";
     struct Case {
@@ -359,10 +359,10 @@ TEST(BmpReader, RefusesBadFiles)
 
 TEST(BmpReader, PictureMustFitAboveTheStart)
 {
-    BmpSpec spec;
-    spec.width = 192;
-    spec.height = 64;
-    const std::string file = make_bmp(spec);
+    BmpShape shape;
+    shape.width = 192;
+    shape.height = 64;
+    const std::string file = make_bmp(shape);
     Fixture f;
     EXPECT_EQ(read(f, file, {0xFF00}), 1);
     EXPECT_EQ(f.console.str(), "Pixel Size = 192 x 64\nColor = 1\nBuffer over flow.(1280)\n");
@@ -374,11 +374,11 @@ TEST(BmpReader, PictureMustFitAboveTheStart)
 TEST(BmpReader, PictureWithoutPixelsFailsItsWrite)
 {
     for (auto [w, h] : {std::pair{0, 8}, std::pair{8, 0}}) {
-        BmpSpec spec;
-        spec.width = w;
-        spec.height = h;
+        BmpShape shape;
+        shape.width = w;
+        shape.height = h;
         // Some bytes after the data offset, so that the offset lies below the file size.
-        std::string file = make_bmp(spec) + std::string(4, '\0');
+        std::string file = make_bmp(shape) + std::string(4, '\0');
         put32(file, 2, static_cast<uint32_t>(file.size()));
         Fixture f;
         EXPECT_EQ(read(f, file), 1);
@@ -399,56 +399,56 @@ TEST(BmpReader, OddPicturesAreReadWithinTheirBuffers)
     };
     {
         // A height of 12 takes two full bands; the lower four lines stay clear.
-        BmpSpec spec;
-        spec.width = 10;
-        spec.height = 12;
-        spec.dark = dark;
+        BmpShape shape;
+        shape.width = 10;
+        shape.height = 12;
+        shape.dark = dark;
         Fixture f;
-        ASSERT_EQ(read(f, make_bmp(spec)), 0);
+        ASSERT_EQ(read(f, make_bmp(shape)), 0);
         EXPECT_EQ(f.ctx.image.bytes, bands(10, 12));
     }
     {
         // Rows stored from the top down (negative height).
-        BmpSpec spec;
-        spec.width = 20;
-        spec.height = -16;
-        spec.dark = dark;
+        BmpShape shape;
+        shape.width = 20;
+        shape.height = -16;
+        shape.dark = dark;
         Fixture f;
-        ASSERT_EQ(read(f, make_bmp(spec)), 0);
+        ASSERT_EQ(read(f, make_bmp(shape)), 0);
         EXPECT_EQ(f.ctx.image.bytes, bands(20, 16));
         EXPECT_EQ(f.console.str(), "Pixel Size = 20 x 16\nColor = 1\n");
     }
     {
         // 65536 pixels: the count does not wrap to 0.
-        BmpSpec spec;
-        spec.width = 256;
-        spec.height = 256;
-        spec.dark = dark;
+        BmpShape shape;
+        shape.width = 256;
+        shape.height = 256;
+        shape.dark = dark;
         Fixture f;
-        ASSERT_EQ(read(f, make_bmp(spec)), 0);
+        ASSERT_EQ(read(f, make_bmp(shape)), 0);
         EXPECT_EQ(f.ctx.image.bytes, bands(256, 256));
     }
     {
         // A full 64 KB image from address 0.
-        BmpSpec spec;
-        spec.width = 256;
-        spec.height = 2048;
-        spec.dark = dark;
+        BmpShape shape;
+        shape.width = 256;
+        shape.height = 2048;
+        shape.dark = dark;
         Fixture f;
-        ASSERT_EQ(read(f, make_bmp(spec)), 0);
+        ASSERT_EQ(read(f, make_bmp(shape)), 0);
         EXPECT_EQ(f.ctx.image.size, 65536u);
         EXPECT_EQ(f.ctx.image.length, 0);
         EXPECT_EQ(f.ctx.image.end_address, 0xFFFF);
         EXPECT_EQ(f.ctx.image.bytes, bands(256, 2048));
         Fixture over;
-        EXPECT_EQ(read(over, make_bmp(spec), {1}), 1);
+        EXPECT_EQ(read(over, make_bmp(shape), {1}), 1);
         EXPECT_EQ(over.console.str(), "Pixel Size = 256 x 2048\nColor = 1\nBuffer over flow.(1)\n");
     }
     {
         // Bytes after the last row are not pixels.
-        BmpSpec spec;
-        spec.dark = dark;
-        std::string file = make_bmp(spec) + std::string(100000, '\0');
+        BmpShape shape;
+        shape.dark = dark;
+        std::string file = make_bmp(shape) + std::string(100000, '\0');
         put32(file, 2, static_cast<uint32_t>(file.size()));
         Fixture f;
         ASSERT_EQ(read(f, file), 0);
@@ -457,11 +457,11 @@ TEST(BmpReader, OddPicturesAreReadWithinTheirBuffers)
     {
         // Pixel data shorter than the rows: the missing rows (the top ones,
         // as rows are stored bottom-up) read as background bits.
-        BmpSpec spec;
-        spec.width = 8;
-        spec.height = 16;
-        spec.dark = [](int, int) { return true; };
-        std::string file = make_bmp(spec);
+        BmpShape shape;
+        shape.width = 8;
+        shape.height = 16;
+        shape.dark = [](int, int) { return true; };
+        std::string file = make_bmp(shape);
         file.resize(file.size() - 8 * 4);  // drop the top eight rows
         put32(file, 2, static_cast<uint32_t>(file.size()));
         Fixture f;
