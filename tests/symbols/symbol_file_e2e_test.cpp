@@ -168,3 +168,41 @@ TEST(SymbolFileE2E, ByteAreaBetweenInstructions)
                    " END ADDRESS     = 7007h\n"
                    " EXECUTE ADDRESS = 0000h\n"));
 }
+
+// A ",JR" target in a data area outside the image is named from the area's
+// start label with the element offset; a branch to the same address is not.
+TEST(SymbolFileE2E, RelativeTargetInsideAnAreaOutsideTheImage)
+{
+    TempFolder folder;
+    folder.write("P.BIN", std::string("\x02\x85\x43\x30\x45\x10\xF7", 7));
+    folder.write("symbol.h", "TBL: SAW &H1040,&H104F,2 ;table\n");
+    ASSERT_EQ(folder.run({"P.BIN", "/adr", "&H1000"}).exit_status, 0);
+    EXPECT_EQ(folder.read("P.lst"),
+              crlf("HD61700 DISASSEMBLER FOR DOS Rev 0.30 - DISASSEMBLY LIST OF [P.BIN]\n"
+                   "1000: 028543\t\"  C\"\t\tLD\t$5,$31,JR TBL+2*2+1\t; table\n"
+                   "1003: 304510\t\"0E \"\t\tJP\tZ,&H1045\n"
+                   "1006: F7\t\" \"\t\tRTN\t\n"
+                   "\n"
+                   "DISASSEMBLY COMPLETE\n"
+                   "\n"
+                   "HD61700 DISASSEMBLER FOR DOS Rev 0.30 - MAP LIST OF [P.BIN]\n"
+                   " LABEL           : ADDRESS(hex)    LABEL           : ADDRESS(hex)\n"
+                   "------------------------------------------------------------------\n"
+                   " TBL             :   1040h        \n"
+                   "\n"
+                   " START ADDRESS   = 1000h\n"
+                   " END ADDRESS     = 1006h\n"
+                   " EXECUTE ADDRESS = 0000h\n"));
+    ASSERT_EQ(folder.run({"P.BIN", "/adr", "&H1000", "/nc"}).exit_status, 0);
+    EXPECT_EQ(folder.read("P.s"),
+              crlf("\n"
+                   ";HD61700 DISASSEMBLER FOR DOS Rev 0.30 - DISASSEMBLY LIST OF [P.BIN]\n"
+                   "\n"
+                   "TBL:\tEQU\t&H1040\t;table\n"
+                   "\n"
+                   "ORG\t&H1000\n"
+                   "\n"
+                   "\tLD\t$5,$31,JR TBL+2*2+1\t; table\n"
+                   "\tJP\tZ,&H1045\n"
+                   "\tRTN\t\n"));
+}
