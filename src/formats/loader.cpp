@@ -103,18 +103,26 @@ int load_image(RunContext& ctx)
     return write_conversion(ctx);
 }
 
-int read_binary(RunContext& ctx, InputSource& source)
+bool take_load_addresses(RunContext& ctx)
 {
     const std::vector<uint16_t>& addresses = ctx.options.load_addresses;
     if (addresses.empty()) {
         print_console(ctx.console, "Address not defined.\n");
+        return false;
+    }
+    ctx.image.start_address = addresses[0];
+    if (addresses.size() > 1) {
+        ctx.image.execute_address = addresses[1];
+    }
+    return true;
+}
+
+int read_binary(RunContext& ctx, InputSource& source)
+{
+    if (!take_load_addresses(ctx)) {
         return 1;
     }
     WorkImage& image = ctx.image;
-    image.start_address = addresses[0];
-    if (addresses.size() > 1) {
-        image.execute_address = addresses[1];
-    }
 
     uint64_t file_size = 0;
     if (!source_size(source, file_size) || !source_seek(source, 0)) {

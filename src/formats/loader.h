@@ -17,5 +17,9 @@ int load_image(RunContext& ctx);
 // conditions, run-state positions.
 void reset_run_state(RunContext& ctx);
 
+// The start and execute addresses of the readers that take them from
+// "/adr": false (after "Address not defined.") when none was given.
+bool take_load_addresses(RunContext& ctx);
+
 // The raw binary reader; also serves unknown extensions.
 int read_binary(RunContext& ctx, InputSource& source);

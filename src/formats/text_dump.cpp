@@ -6,21 +6,16 @@
 
 #include "app/console.h"
 #include "formats/image_access.h"
+#include "formats/loader.h"
 #include "formats/text_lines.h"
 
 int read_text_dump(RunContext& ctx, InputSource& source)
 {
-    const std::vector<uint16_t>& addresses = ctx.options.load_addresses;
-    if (addresses.empty()) {
-        print_console(ctx.console, "Address not defined.\n");
+    if (!take_load_addresses(ctx)) {
         return 1;
     }
     WorkImage& image = ctx.image;
     clear_image_bytes(image);
-    image.start_address = addresses[0];
-    if (addresses.size() > 1) {
-        image.execute_address = addresses[1];
-    }
     const uint32_t room = kMaxImageSize - image.start_address;
 
     std::string line;
