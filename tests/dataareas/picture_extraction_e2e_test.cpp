@@ -11,36 +11,6 @@
 
 namespace {
 
-void put32(std::string& s, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
-}
-
-// A picture file as "/img" writes it, drawn pixel by pixel from band-layout bytes.
-std::string picture_file(const std::vector<uint8_t>& bytes, uint32_t width, uint32_t height)
-{
-    const uint32_t row = (width + 31) / 32 * 4;
-    std::string file("BM\0\0\0\0\0\0\0\0\x3E\0\0\0\x28\0\0\0\0\0\0\0\0\0\0\0\x01\0\x01\0"
-                     "\0\0\0\0\0\0\0\0\xC4\x0E\0\0\xC4\x0E\0\0\0\0\0\0\0\0\0\0"
-                     "\0\0\0\0\xFF\xFF\xFF\0",
-                     62);
-    put32(file, 2, 62 + row * height);
-    put32(file, 18, width);
-    put32(file, 22, height);
-    put32(file, 34, row * height);
-    for (uint32_t stored = 0; stored < height; ++stored) {
-        const uint32_t y = height - 1 - stored;
-        std::string line(row, '\xFF');
-        for (uint32_t x = 0; x < width; ++x) {
-            const size_t i = static_cast<size_t>(y / 8) * width + x;
-            if (i < bytes.size() && (bytes[i] & (0x80 >> (y % 8))))
-                line[x / 8] &= static_cast<char>(~(0x80 >> (x % 8)));
-        }
-        file += line;
-    }
-    return file;
-}
-
 size_t count_of(const std::string& text, const std::string& part)
 {
     size_t count = 0;
@@ -80,8 +50,8 @@ TEST(PictureExtractionRun, AreasBecomePictureFiles)
     ImgFixture f;
     const ToolRun run = f.folder.run({"PROG.BIN", "/adr", "&H1000", "/img"});
     EXPECT_EQ(run.exit_status, 0) << run.console;
-    EXPECT_EQ(f.folder.read("LOGO.bmp"), picture_file(f.bytes(0, 200), 192, 16));
-    EXPECT_EQ(f.folder.read("Img10C8.bmp"), picture_file(f.bytes(0xC8, 10), 10, 8));
+    EXPECT_EQ(f.folder.read("LOGO.bmp"), bmp_file(f.bytes(0, 200), 192, 16));
+    EXPECT_EQ(f.folder.read("Img10C8.bmp"), bmp_file(f.bytes(0xC8, 10), 10, 8));
     EXPECT_FALSE(f.folder.exists("Img10D2.bmp"));
 
     const std::string listing = f.folder.read("PROG.lst");
@@ -114,7 +84,7 @@ TEST(PictureExtractionRun, PictureThatCannotBeCreatedFallsBack)
     EXPECT_EQ(count_of(listing, "#INCBIN(LOGO.bmp)"), 0u);
     EXPECT_EQ(count_of(listing, "#INCBIN(Img10C8.bmp)"), 1u);
     EXPECT_EQ(count_of(listing, "&B"), 200u + 1537u);
-    EXPECT_EQ(f.folder.read("Img10C8.bmp"), picture_file(f.bytes(0xC8, 10), 10, 8));
+    EXPECT_EQ(f.folder.read("Img10C8.bmp"), bmp_file(f.bytes(0xC8, 10), 10, 8));
 }
 
 }  // namespace

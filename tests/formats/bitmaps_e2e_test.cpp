@@ -12,38 +12,6 @@
 
 namespace {
 
-void put32(std::string& s, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
-}
-
-// A picture file of this tool, built pixel by pixel (palette entry 1 given).
-std::string bmp_file(const std::vector<uint8_t>& bytes, uint32_t width, uint32_t height,
-                     const std::string& background = std::string("\xFF\xFF\xFF\0", 4))
-{
-    const uint32_t row = (width + 31) / 32 * 4;
-    std::string file("BM\0\0\0\0\0\0\0\0\x3E\0\0\0\x28\0\0\0\0\0\0\0\0\0\0\0\x01\0\x01\0"
-                     "\0\0\0\0\0\0\0\0\xC4\x0E\0\0\xC4\x0E\0\0\0\0\0\0\0\0\0\0"
-                     "\0\0\0\0",
-                     58);
-    file += background;
-    put32(file, 2, 62 + row * height);
-    put32(file, 18, width);
-    put32(file, 22, height);
-    put32(file, 34, row * height);
-    for (uint32_t stored = 0; stored < height; ++stored) {
-        const uint32_t y = height - 1 - stored;
-        std::string line(row, '\xFF');
-        for (uint32_t x = 0; x < width; ++x) {
-            const size_t i = static_cast<size_t>(y / 8) * width + x;
-            if (i < bytes.size() && (bytes[i] & (0x80 >> (y % 8))))
-                line[x / 8] &= static_cast<char>(~(0x80 >> (x % 8)));
-        }
-        file += line;
-    }
-    return file;
-}
-
 std::vector<uint8_t> pattern(size_t count)
 {
     std::vector<uint8_t> bytes(count);
