@@ -183,6 +183,13 @@ bool parse_command_line(int argc, const char* const* argv, std::ostream& console
 
 int run_command_line(int argc, const char* const* argv, std::ostream& console)
 {
+    std::ostream discarded(nullptr);
+    return run_command_line(argc, argv, console, discarded);
+}
+
+int run_command_line(int argc, const char* const* argv, std::ostream& console,
+                     std::ostream& diagnostics)
+{
     print_console(console, "%s%s\n", "HD61700 DISASSEMBLER FOR DOS ", "Rev 0.30");
     if (argc == 2) {
         const std::string only = argv[1];
@@ -194,7 +201,7 @@ int run_command_line(int argc, const char* const* argv, std::ostream& console)
             return 0;
         }
     }
-    RunContext ctx(console);
+    RunContext ctx(console, diagnostics);
     if (!parse_command_line(argc, argv, console, ctx.options)) {
         return 1;
     }

@@ -15,5 +15,9 @@ uint16_t parse_switch_value(const std::string& text, uint16_t& value);
 bool parse_command_line(int argc, const char* const* argv, std::ostream& console,
                         RunOptions& options);
 
-// The whole tool: returns the exit status (0 success, 1 failure).
+// The whole tool: returns the exit status (0 success, 1 failure). The
+// diagnostics stream takes the "hd61dis: ..." lines; without one they are
+// dropped.
+int run_command_line(int argc, const char* const* argv, std::ostream& console,
+                     std::ostream& diagnostics);
 int run_command_line(int argc, const char* const* argv, std::ostream& console);

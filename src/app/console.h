@@ -1,5 +1,6 @@
 #pragma once
-// Formatted printing of progress and error messages to the console stream.
+// Formatted printing of progress and error messages to the console stream,
+// and of the tool's own diagnostic lines to the diagnostics stream.
 #include <ostream>
 
 #if defined(__GNUC__)
@@ -10,3 +11,9 @@
 
 // printf-style formatting into the console; line ends stay "\n".
 void print_console(std::ostream& console, const char* format, ...) HD61_PRINTF(2, 3);
+
+// One line "hd61dis: <text>\n" (the text has no line end of its own).
+void print_diagnostic(std::ostream& diagnostics, const char* format, ...) HD61_PRINTF(2, 3);
+
+// One line "hd61dis: warning: <text>\n", for a loss the run reads on after.
+void print_warning(std::ostream& diagnostics, const char* format, ...) HD61_PRINTF(2, 3);

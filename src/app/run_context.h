@@ -11,10 +11,19 @@
 #include "symbols/symbol_conditions.h"
 
 struct RunContext {
-    explicit RunContext(std::ostream& console_stream) : console(console_stream) {}
+    // Without a diagnostics stream, warnings and reasons are dropped.
+    explicit RunContext(std::ostream& console_stream)
+        : console(console_stream), diagnostics(discarded) {}
+    RunContext(std::ostream& console_stream, std::ostream& diagnostics_stream)
+        : console(console_stream), diagnostics(diagnostics_stream) {}
 
-    std::ostream& console;  // progress and error messages
-    RunOptions options;     // read-only once the command line is read
+private:
+    std::ostream discarded{nullptr};
+
+public:
+    std::ostream& console;      // progress and error messages (standard output)
+    std::ostream& diagnostics;  // "hd61dis: ..." lines (standard error)
+    RunOptions options;         // read-only once the command line is read
     WorkImage image;
     RunState state;
     LabelStore labels;

@@ -59,12 +59,15 @@ std::vector<std::string> TempFolder::entries() const {
 ToolRun TempFolder::run(const std::vector<std::string>& args) const {
     const std::string capture = path_ + "/../" +
                                 std::filesystem::path(path_).filename().string() + ".console";
+    const std::string error_capture = capture + ".errors";
     ToolRun result;
     const pid_t child = fork();
     if (child == 0) {
         FILE* out = std::fopen(capture.c_str(), "wb");
-        if (out == nullptr || chdir(path_.c_str()) != 0) _exit(127);
+        FILE* err = std::fopen(error_capture.c_str(), "wb");
+        if (out == nullptr || err == nullptr || chdir(path_.c_str()) != 0) _exit(127);
         dup2(fileno(out), STDOUT_FILENO);
+        dup2(fileno(err), STDERR_FILENO);
         std::vector<char*> argv;
         std::string binary = HD61DIS_BINARY;
         argv.push_back(binary.data());
@@ -81,6 +84,10 @@ ToolRun TempFolder::run(const std::vector<std::string>& args) const {
     result.console.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     in.close();
     std::remove(capture.c_str());
+    std::ifstream errors_in(error_capture, std::ios::binary);
+    result.errors.assign(std::istreambuf_iterator<char>(errors_in), std::istreambuf_iterator<char>());
+    errors_in.close();
+    std::remove(error_capture.c_str());
     return result;
 }
 

@@ -7,6 +7,7 @@
 
 struct ToolRun {
     std::string console;  // everything written to standard output
+    std::string errors;   // everything written to standard error
     int exit_status = -1;
 };
 
