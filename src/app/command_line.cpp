@@ -1,8 +1,11 @@
 #include "app/command_line.h"
 
+#include <new>
+
 #include "app/console.h"
 #include "app/disassembly_run.h"
 #include "app/run_context.h"
+#include "formats/temp_files.h"
 #include "symbols/number_parser.h"
 #include "symbols/status_codes.h"
 
@@ -187,8 +190,9 @@ int run_command_line(int argc, const char* const* argv, std::ostream& console)
     return run_command_line(argc, argv, console, discarded);
 }
 
-int run_command_line(int argc, const char* const* argv, std::ostream& console,
-                     std::ostream& diagnostics)
+namespace {
+
+int run_tool(int argc, const char* const* argv, std::ostream& console, std::ostream& diagnostics)
 {
     print_console(console, "%s%s\n", "HD61700 DISASSEMBLER FOR DOS ", "Rev 0.30");
     if (argc == 2) {
@@ -206,4 +210,21 @@ int run_command_line(int argc, const char* const* argv, std::ostream& console,
         return 1;
     }
     return run_disassembly(ctx);
+}
+
+}  // namespace
+
+int run_command_line(int argc, const char* const* argv, std::ostream& console,
+                     std::ostream& diagnostics)
+{
+    try {
+        return run_tool(argc, argv, console, diagnostics);
+    } catch (const std::bad_alloc&) {
+        // The run's outputs were abandoned on the way out; anything still
+        // listed goes too.
+        remove_all_listed_temps();
+        console << "Out of memory.\n";  // no formatting: nothing more to allocate
+        console.flush();
+        return 1;
+    }
 }

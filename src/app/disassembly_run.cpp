@@ -12,6 +12,7 @@
 #include "disasm/line_writer.h"
 #include "formats/loader.h"
 #include "formats/output_file.h"
+#include "formats/output_name.h"
 
 namespace {
 
@@ -121,6 +122,29 @@ void write_last_address(RunContext& ctx, BodyOutput& body, bool consumed, bool t
     render_range(ctx, body, state.current_offset, state.current_offset);
 }
 
+void report_failure(RunContext& ctx, const PendingOutput& file, const char* message)
+{
+    print_console(ctx.console, "%s", message);
+    print_diagnostic(ctx.diagnostics, "%s: %s", file.path.c_str(), file.failure.c_str());
+}
+
+// The pictures follow the listing or source file that names them, in the
+// order they were drawn.
+int publish_pictures(RunContext& ctx)
+{
+    for (PendingOutput& picture : ctx.pictures) {
+        if (!publish_output(picture)) {
+            const std::string name = picture.path.substr(folder_of(picture.path).size());
+            print_console(ctx.console, "Bitmap File [%s] not crated.\n", name.c_str());
+            print_diagnostic(ctx.diagnostics, "%s: %s", picture.path.c_str(),
+                             picture.failure.c_str());
+            return 1;
+        }
+    }
+    ctx.pictures.clear();
+    return 0;
+}
+
 }  // namespace
 
 int run_disassembly(RunContext& ctx)
@@ -153,8 +177,8 @@ int disassemble_image(RunContext& ctx)
 
     BodyOutput body;
     body.streamed = !options.source_mode;
-    if (body.streamed && !begin_output(body.file, ctx.output_name)) {
-        print_console(ctx.console, "File Create Error.\n");
+    if (body.streamed && !begin_output(body.file, ctx.output_name, ctx.source_identity)) {
+        report_failure(ctx, body.file, "File Create Error.\n");
         return 1;
     }
     ctx.state.output = &body.text;
@@ -187,8 +211,8 @@ int disassemble_image(RunContext& ctx)
 
     bool written = true;
     if (options.source_mode) {
-        if (!begin_output(body.file, ctx.output_name)) {
-            print_console(ctx.console, "File Create Error.\n");
+        if (!begin_output(body.file, ctx.output_name, ctx.source_identity)) {
+            report_failure(ctx, body.file, "File Create Error.\n");
             return 1;
         }
         std::string header = build_source_header(ctx, body.written);
@@ -200,8 +224,8 @@ int disassemble_image(RunContext& ctx)
         append_listing_trailer(ctx, body.text, body.file);
     }
     if (!written || !commit_output(body.file, body.text)) {
-        print_console(ctx.console, "List File Write Error.\n");
+        report_failure(ctx, body.file, "List File Write Error.\n");
         return 1;
     }
-    return 0;
+    return publish_pictures(ctx);
 }

@@ -1,11 +1,14 @@
 #pragma once
 // Everything one run works on, created by the entry and passed by reference.
 #include <ostream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/run_options.h"
 #include "app/run_state.h"
 #include "disasm/list_line.h"
+#include "formats/output_file.h"
 #include "formats/work_image.h"
 #include "symbols/labels.h"
 #include "symbols/symbol_conditions.h"
@@ -30,4 +33,9 @@ public:
     SymbolConditions conditions;
     ListLine line;
     std::string output_name;  // the listing, source or conversion file
+    FileIdentity source_identity;  // no output may replace the source
+    // The "/img" pictures of the final pass, published after the listing,
+    // and the upper-case names they use (one file per picture).
+    std::vector<PendingOutput> pictures;
+    std::set<std::string> picture_names;
 };

@@ -8,6 +8,8 @@
 #include "disasm/list_line.h"
 #include "formats/bmp_header.h"
 #include "formats/output_file.h"
+#include "formats/output_name.h"
+#include "formats/text_lines.h"
 #include "symbols/status_codes.h"
 
 namespace {
@@ -37,6 +39,35 @@ PictureGeometry picture_geometry(uint16_t n, uint16_t w)
     geometry.row_bytes = bmp_row_bytes(geometry.columns);
     geometry.image_bytes = geometry.row_bytes * geometry.rows;
     return geometry;
+}
+
+// Writes the picture to a temporary file beside the run's output, to be
+// published with it at the end of the run. False when it cannot be held:
+// another picture of this run has its name (compared without regard to
+// case, as some file systems do), the name leads to the source, or the
+// file cannot be written; the message and the reason are printed then.
+bool hold_picture(RunContext& ctx, const std::string& file_name, uint16_t address,
+                  std::string& picture)
+{
+    std::string upper_name;
+    to_upper_copy(upper_name, file_name);
+    if (!ctx.picture_names.insert(upper_name).second) {
+        print_console(ctx.console, "Bitmap File [%s] not crated.\n", file_name.c_str());
+        print_warning(ctx.diagnostics,
+                      "%s: another picture of this run has that name; the area at &H%04X is "
+                      "listed as bit patterns",
+                      file_name.c_str(), address);
+        return false;
+    }
+    PendingOutput output;
+    if (!begin_output(output, folder_of(ctx.output_name) + file_name, ctx.source_identity) ||
+        !write_output_part(output, picture) || !finish_output(output)) {
+        print_console(ctx.console, "Bitmap File [%s] not crated.\n", file_name.c_str());
+        print_diagnostic(ctx.diagnostics, "%s: %s", output.path.c_str(), output.failure.c_str());
+        return false;
+    }
+    ctx.pictures.push_back(std::move(output));
+    return true;
 }
 
 }  // namespace
@@ -80,10 +111,5 @@ int extract_picture(RunContext& ctx, uint16_t offset, uint16_t n, uint16_t w)
                pixels.data(), pixels.size());
     picture.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
 
-    PendingOutput output;
-    if (!begin_output(output, file_name) || !commit_output(output, picture)) {
-        print_console(ctx.console, "Bitmap File [%s] not crated.\n", file_name.c_str());
-        return 1;
-    }
-    return 0;
+    return hold_picture(ctx, file_name, line.address, picture) ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "formats/loader.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "app/console.h"
 #include "formats/format_tables.h"
@@ -12,28 +13,58 @@
 
 namespace {
 
+// Holds what a writer prints while it runs, so that its completion lines
+// reach the console only once its file is committed.
+class ConsoleHeld {
+public:
+    explicit ConsoleHeld(std::ostream& console) : console_(console), saved_(console.rdbuf(held_.rdbuf())) {}
+    ~ConsoleHeld() { console_.rdbuf(saved_); }
+    ConsoleHeld(const ConsoleHeld&) = delete;
+    ConsoleHeld& operator=(const ConsoleHeld&) = delete;
+
+    std::string text() const { return held_.str(); }
+
+private:
+    std::ostream& console_;
+    std::ostringstream held_;
+    std::streambuf* saved_;
+};
+
+void report_write_failure(RunContext& ctx, const PendingOutput& output, const char* message)
+{
+    print_console(ctx.console, "%s", message);
+    print_diagnostic(ctx.diagnostics, "%s: %s", output.path.c_str(), output.failure.c_str());
+}
+
 int write_conversion(RunContext& ctx)
 {
     PendingOutput output;
-    if (!begin_output(output, ctx.output_name)) {
-        print_console(ctx.console, "File Create Error.\n");
+    if (!begin_output(output, ctx.output_name, ctx.source_identity)) {
+        report_write_failure(ctx, output, "File Create Error.\n");
         return kLoadFailed;
     }
     const ImageWriter writer = writer_for_conversion(ctx.options.conversion);
     if (writer == nullptr) {
-        abandon_output(output);
         print_console(ctx.console, "Format not supported.\n");
         return kLoadFailed;
     }
     std::string content;
-    if (writer(ctx, content) != 0) {
-        abandon_output(output);
+    std::string report;
+    int written = 0;
+    {
+        ConsoleHeld held(ctx.console);
+        written = writer(ctx, content);
+        report = held.text();
+    }
+    if (written != 0) {
+        ctx.console.write(report.data(), static_cast<std::streamsize>(report.size()));
         return kLoadFailed;
     }
     if (!commit_output(output, content)) {
-        print_console(ctx.console, "List File Write Error.\n");
+        report_write_failure(ctx, output, "File Write Error.\n");
         return kLoadFailed;
     }
+    ctx.console.write(report.data(), static_cast<std::streamsize>(report.size()));
     return kConversionWritten;
 }
 
@@ -47,6 +78,9 @@ void reset_run_state(RunContext& ctx)
     ctx.state.code_end_tracking = 0;
     ctx.state.code_end_offset = 0;
     ctx.conditions = SymbolConditions{};
+    ctx.source_identity = FileIdentity{};
+    ctx.pictures.clear();
+    ctx.picture_names.clear();
 }
 
 int load_image(RunContext& ctx)
@@ -81,6 +115,7 @@ int load_image(RunContext& ctx)
         print_console(ctx.console, "Format not supported.\n");
         return kLoadFailed;
     }
+    ctx.source_identity = identity_of_descriptor(fileno(source.file));
     source.line_counter = 0;
     const int read_result = reader(ctx, source);
     close_source(source);
@@ -95,6 +130,9 @@ int load_image(RunContext& ctx)
     }
     if (image.execute_address != 0 &&
         (image.execute_address < image.start_address || image.execute_address > image.end_address)) {
+        print_warning(ctx.diagnostics, "%s: execute address &H%04X lies outside the image (&H%04X-&H%04X); none is used",
+                      options.source_name.c_str(), image.execute_address, image.start_address,
+                      image.end_address);
         image.execute_address = 0;
     }
     if (options.conversion == ConversionTarget::None) {

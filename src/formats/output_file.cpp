@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <vector>
+#include <cstring>
+#include <utility>
+
+#include "formats/output_name.h"
+#include "formats/temp_files.h"
 
 namespace {
 
@@ -34,43 +37,144 @@ bool write_all(int fd, const std::string& data)
     return true;
 }
 
+bool fail_with_errno(PendingOutput& output)
+{
+    output.failure = std::strerror(errno);
+    return false;
+}
+
+// Checks what the name leads to now and picks the new file's mode. False
+// with the reason when it may not be replaced.
+bool check_target(PendingOutput& output, const FileIdentity& protect, mode_t& mode)
+{
+    mode = created_file_mode();
+    struct stat target {};
+    if (stat(output.path.c_str(), &target) == 0) {
+        if (protect.known && target.st_dev == protect.device && target.st_ino == protect.inode) {
+            output.failure = "it is the source file";
+            return false;
+        }
+        if (S_ISDIR(target.st_mode)) {
+            output.failure = std::strerror(EISDIR);
+            return false;
+        }
+    }
+    // A link in place of the output is replaced, not written through, so
+    // only a plain file hands on its mode and must be writable.
+    struct stat entry {};
+    if (lstat(output.path.c_str(), &entry) == 0 && S_ISREG(entry.st_mode)) {
+        if (faccessat(AT_FDCWD, output.path.c_str(), W_OK, AT_EACCESS) != 0) {
+            return fail_with_errno(output);
+        }
+        mode = static_cast<mode_t>(entry.st_mode & 07777);
+    }
+    return true;
+}
+
 }  // namespace
 
-bool begin_output(PendingOutput& output, const std::string& path)
+FileIdentity identity_of_descriptor(int fd)
 {
-    output = PendingOutput{};
-    output.path = path;
+    FileIdentity identity;
     struct stat info {};
-    if (path.empty() || (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
+    if (fd >= 0 && fstat(fd, &info) == 0) {
+        identity.known = true;
+        identity.device = info.st_dev;
+        identity.inode = info.st_ino;
+    }
+    return identity;
+}
+
+PendingOutput::~PendingOutput()
+{
+    abandon_output(*this);
+}
+
+PendingOutput::PendingOutput(PendingOutput&& other) noexcept
+    : path(std::move(other.path)),
+      temp_path(std::exchange(other.temp_path, std::string())),
+      fd(std::exchange(other.fd, -1)),
+      failure(std::move(other.failure))
+{
+}
+
+PendingOutput& PendingOutput::operator=(PendingOutput&& other) noexcept
+{
+    if (this != &other) {
+        abandon_output(*this);
+        path = std::move(other.path);
+        temp_path = std::exchange(other.temp_path, std::string());
+        fd = std::exchange(other.fd, -1);
+        failure = std::move(other.failure);
+    }
+    return *this;
+}
+
+bool begin_output(PendingOutput& output, const std::string& path, const FileIdentity& protect)
+{
+    abandon_output(output);
+    output.path = path;
+    output.failure.clear();
+    if (path.empty()) {
+        output.failure = std::strerror(ENOENT);
         return false;
     }
-    // The temporary name extends the output's own name, so it lies in the
-    // same folder and the final rename never crosses file systems.
-    std::string pattern = path + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
+    mode_t mode = 0;
+    if (!check_target(output, protect, mode)) {
         return false;
+    }
+    // A short name of its own in the output's folder: the final rename never
+    // crosses file systems, and any name that could be created directly can
+    // be written.
+    std::string name = folder_of(path) + ".hd61dis-XXXXXX";
+    const int fd = create_listed_temp(name);
+    if (fd < 0) {
+        return fail_with_errno(output);
     }
     output.fd = fd;
-    output.temp_path = name.data();
-    if (fchmod(fd, created_file_mode()) != 0) {
+    output.temp_path = name;
+    if (fchmod(fd, mode) != 0) {
+        fail_with_errno(output);
         abandon_output(output);
         return false;
     }
     return true;
 }
 
-bool commit_output(PendingOutput& output, const std::string& data)
+bool write_output_part(PendingOutput& output, std::string& data)
 {
-    if (output.fd < 0 || output.temp_path.empty()) {
-        return false;
+    const bool written = output.fd >= 0 && write_all(output.fd, data);
+    if (!written && output.fd >= 0) {
+        fail_with_errno(output);
     }
-    const bool written = write_all(output.fd, data);
+    data.clear();
+    if (!written) {
+        abandon_output(output);
+    }
+    return written;
+}
+
+bool finish_output(PendingOutput& output)
+{
+    if (output.fd < 0) {
+        return !output.temp_path.empty();
+    }
     const bool closed = close(output.fd) == 0;
     output.fd = -1;
-    if (!written || !closed || std::rename(output.temp_path.c_str(), output.path.c_str()) != 0) {
+    if (!closed) {
+        fail_with_errno(output);
+        abandon_output(output);
+    }
+    return closed;
+}
+
+bool publish_output(PendingOutput& output)
+{
+    if (!finish_output(output)) {
+        return false;
+    }
+    if (!rename_listed_temp(output.temp_path, output.path)) {
+        fail_with_errno(output);
         abandon_output(output);
         return false;
     }
@@ -78,14 +182,17 @@ bool commit_output(PendingOutput& output, const std::string& data)
     return true;
 }
 
-bool write_output_part(PendingOutput& output, std::string& data)
+bool commit_output(PendingOutput& output, const std::string& data)
 {
-    const bool written = output.fd >= 0 && write_all(output.fd, data);
-    data.clear();
-    if (!written) {
-        abandon_output(output);
+    if (output.fd < 0) {
+        return false;
     }
-    return written;
+    if (!write_all(output.fd, data)) {
+        fail_with_errno(output);
+        abandon_output(output);
+        return false;
+    }
+    return publish_output(output);
 }
 
 void abandon_output(PendingOutput& output)
@@ -95,7 +202,7 @@ void abandon_output(PendingOutput& output)
         output.fd = -1;
     }
     if (!output.temp_path.empty()) {
-        unlink(output.temp_path.c_str());
+        remove_listed_temp(output.temp_path);
         output.temp_path.clear();
     }
 }

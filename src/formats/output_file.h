@@ -1,30 +1,61 @@
 #pragma once
-// Output files are whole or absent: the content is built in memory, a
-// temporary file is created in the output's folder when the output is
-// opened, and at the end the content is written to it and it is renamed
-// over the output. A failure leaves any older file of that name untouched
-// and no temporary file behind.
+// Output files are whole or absent: a temporary file is created in the
+// output's folder when the output is opened, the content is written to it,
+// and at the end it is renamed over the output. A failure leaves any older
+// file of that name untouched and no temporary file behind.
+#include <sys/types.h>
+
 #include <string>
 
-struct PendingOutput {
-    std::string path;       // the final name
-    std::string temp_path;  // the temporary file, empty when none is held
-    int fd = -1;
+// Which file a name leads to (device and inode), to keep a run from
+// writing over its own source.
+struct FileIdentity {
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
 };
 
-// Creates the temporary file for path. False when it cannot be created
-// (also when path names a folder); nothing is left behind then.
-bool begin_output(PendingOutput& output, const std::string& path);
+// The identity of an open file; unknown when it cannot be found.
+FileIdentity identity_of_descriptor(int fd);
 
-// Writes data to the temporary file and renames it over the output.
-// False when writing or renaming fails; the temporary file is removed then.
-bool commit_output(PendingOutput& output, const std::string& data);
+struct PendingOutput {
+    PendingOutput() = default;
+    ~PendingOutput();
+    PendingOutput(PendingOutput&& other) noexcept;
+    PendingOutput& operator=(PendingOutput&& other) noexcept;
+    PendingOutput(const PendingOutput&) = delete;
+    PendingOutput& operator=(const PendingOutput&) = delete;
+
+    std::string path;       // the final name
+    std::string temp_path;  // the temporary file, empty when none is held
+    int fd = -1;            // open while the content is written
+    std::string failure;    // why the last step failed, for the diagnostics
+};
+
+// Creates the temporary file for path. False when path cannot be written:
+// it names a folder, an existing file the user may not write, or (through
+// any link) the file that protect identifies; or the temporary file cannot
+// be created. Nothing is left behind then. A replaced file's mode bits are
+// kept; a new file gets rw for all, less the umask.
+bool begin_output(PendingOutput& output, const std::string& path,
+                  const FileIdentity& protect = FileIdentity{});
 
 // Writes data to the temporary file ahead of the commit and empties it, so
 // that a large output is never held whole. False when writing fails; the
 // temporary file is removed then, data is dropped all the same, and the
 // commit fails.
 bool write_output_part(PendingOutput& output, std::string& data);
+
+// Closes the temporary file once everything is written; false (and the
+// temporary file removed) when the close reports a failed write.
+bool finish_output(PendingOutput& output);
+
+// Renames the finished temporary file over the output; false (and the
+// temporary file removed) when that fails.
+bool publish_output(PendingOutput& output);
+
+// Writes data, finishes and publishes in one step.
+bool commit_output(PendingOutput& output, const std::string& data);
 
 // Removes the temporary file, if one is held.
 void abandon_output(PendingOutput& output);

@@ -41,10 +41,16 @@ bool build_output_name(const RunOptions& options, const std::string& source_name
                        std::string& output_name, std::string& upper_extension)
 {
     const size_t dot = source_name.rfind('.');
-    if (dot == std::string::npos) {
+    if (dot == std::string::npos || dot < folder_of(source_name).size()) {
         return false;
     }
     to_upper_copy(upper_extension, source_name.substr(dot));
     output_name = source_name.substr(0, dot) + output_extension(options, upper_extension);
     return true;
+}
+
+std::string folder_of(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }

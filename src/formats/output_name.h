@@ -5,7 +5,11 @@
 
 #include "app/run_options.h"
 
-// Sets output_name and upper_extension (the source's extension from its last
-// '.', in upper case). False when the source name holds no '.'.
+// Sets output_name and upper_extension (the source's extension from the
+// last '.' of its file name, in upper case). False when the file name holds
+// no '.'; a '.' in a folder name never counts.
 bool build_output_name(const RunOptions& options, const std::string& source_name,
                        std::string& output_name, std::string& upper_extension);
+
+// The folder part of path, with its final '/', or "" for the current folder.
+std::string folder_of(const std::string& path);

@@ -201,10 +201,7 @@ TEST_F(DataRenderingTest, BitAreasWriteOnePatternPerByte)
 TEST_F(DataRenderingTest, PicturesReplaceBitPatternLinesWithImg)
 {
     TempFolder folder;
-    char previous[4096];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(folder.path().c_str()), 0);
-
+    ctx.output_name = folder.file("prog.lst");
     std::vector<uint8_t> bytes(1537 + 2, 0x80);
     load(0x4000, bytes);
     add_data_area(ctx.labels, DataAreaKind::Bits, 0x4000, 2, 0);
@@ -212,6 +209,8 @@ TEST_F(DataRenderingTest, PicturesReplaceBitPatternLinesWithImg)
     ctx.options.extract_pictures = true;
     render_data_range(ctx, 0, 1);
     EXPECT_EQ(out, "\t#INCBIN(Img4000.bmp)\r\n");
+    ASSERT_EQ(ctx.pictures.size(), 1u);
+    ASSERT_TRUE(publish_output(ctx.pictures[0]));
     EXPECT_TRUE(folder.exists("Img4000.bmp"));
 
     // Too long for a picture: listed byte by byte, and no file is written.
@@ -223,7 +222,6 @@ TEST_F(DataRenderingTest, PicturesReplaceBitPatternLinesWithImg)
     }
     EXPECT_EQ(out, expected);
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"Img4000.bmp"});
-    ASSERT_EQ(chdir(previous), 0);
 }
 
 TEST_F(DataRenderingTest, MixedRangeStartsANewLineAtEachArea)

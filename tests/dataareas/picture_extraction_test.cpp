@@ -1,6 +1,7 @@
 #include "dataareas/picture_extraction.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,17 +15,23 @@
 
 namespace {
 
-// Runs each test in a temporary folder, as pictures go to the current one.
+// Pictures go beside the run's output, here in a temporary folder.
 class PictureExtraction : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { ctx_.output_name = folder_.file("prog.lst"); }
+
+    // Extracts one picture and publishes it as the end of a run does; the
+    // next call starts a new run's set of picture names.
+    int extract(uint16_t offset, uint16_t n, uint16_t w)
     {
-        char buffer[4096];
-        ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-        previous_ = buffer;
-        ASSERT_EQ(chdir(folder_.path().c_str()), 0);
+        const int result = extract_picture(ctx_, offset, n, w);
+        for (PendingOutput& picture : ctx_.pictures) {
+            EXPECT_TRUE(publish_output(picture));
+        }
+        ctx_.pictures.clear();
+        ctx_.picture_names.clear();
+        return result;
     }
-    void TearDown() override { ASSERT_EQ(chdir(previous_.c_str()), 0); }
 
     void load(uint16_t start, const std::vector<uint8_t>& bytes)
     {
@@ -34,9 +41,9 @@ protected:
     }
 
     TempFolder folder_;
-    std::string previous_;
     std::ostringstream console_;
-    RunContext ctx_{console_};
+    std::ostringstream diagnostics_;
+    RunContext ctx_{console_, diagnostics_};
 };
 
 void put32(std::string& s, size_t at, uint32_t v)
@@ -110,7 +117,7 @@ TEST_F(PictureExtraction, GeometryFollowsCountAndElementSize)
         ctx_.image = WorkImage{};
         const std::vector<uint8_t> bytes = pattern(c.n);
         load(0x4000, bytes);
-        ASSERT_EQ(extract_picture(ctx_, 0, c.n, c.w), 0) << c.n << "/" << c.w;
+        ASSERT_EQ(extract(0, c.n, c.w), 0) << c.n << "/" << c.w;
         const std::string file = folder_.read("Img4000.bmp");
         EXPECT_EQ(file.size(), c.file_size) << c.n << "/" << c.w;
         EXPECT_EQ(file, expected_file(c.width, c.height, band_pixels(bytes, c.width)))
@@ -126,7 +133,7 @@ TEST_F(PictureExtraction, GeometryFollowsCountAndElementSize)
 TEST_F(PictureExtraction, FirstBitIsTheTopLeftPixel)
 {
     load(0x4000, {0x80, 0, 0});
-    ASSERT_EQ(extract_picture(ctx_, 0, 3, 0), 0);
+    ASSERT_EQ(extract(0, 3, 0), 0);
     const std::string file = folder_.read("Img4000.bmp");
     std::string expected = expected_file(3, 8, [](int, int) { return false; });
     expected[62 + 7 * 4] = 0x7F;
@@ -139,7 +146,7 @@ TEST_F(PictureExtraction, LineNamesTheFile)
     ASSERT_EQ(add_named_label(ctx_.labels, "LOGO", 0x4010), 0);
     ctx_.line.comment = "left over";
 
-    ASSERT_EQ(extract_picture(ctx_, 0x10, 16, 0), 0);
+    ASSERT_EQ(extract(0x10, 16, 0), 0);
     EXPECT_EQ(ctx_.line.address, 0x4010);
     EXPECT_EQ(ctx_.line.label, "LOGO");
     EXPECT_EQ(ctx_.line.mnemonic, "#INCBIN(LOGO.bmp)");
@@ -149,7 +156,7 @@ TEST_F(PictureExtraction, LineNamesTheFile)
     EXPECT_TRUE(ctx_.labels.entries[0].used);
     EXPECT_TRUE(folder_.exists("LOGO.bmp"));
 
-    ASSERT_EQ(extract_picture(ctx_, 0, 16, 0), 0);
+    ASSERT_EQ(extract(0, 16, 0), 0);
     EXPECT_EQ(ctx_.line.address, 0x4000);
     EXPECT_EQ(ctx_.line.label, "");
     EXPECT_EQ(ctx_.line.mnemonic, "#INCBIN(Img4000.bmp)");
@@ -159,7 +166,7 @@ TEST_F(PictureExtraction, LineNamesTheFile)
 TEST_F(PictureExtraction, BytesPastTheImageAreBlank)
 {
     load(0x4000, {0xFF, 0xFF});
-    ASSERT_EQ(extract_picture(ctx_, 1, 4, 0), 0);
+    ASSERT_EQ(extract(1, 4, 0), 0);
     EXPECT_EQ(folder_.read("Img4001.bmp"),
               expected_file(4, 8, [](int x, int) { return x == 0; }));
 }
@@ -168,21 +175,71 @@ TEST_F(PictureExtraction, ReplacesAnOlderPicture)
 {
     folder_.write("Img4000.bmp", std::string(5000, 'x'));
     load(0x4000, {0x01});
-    ASSERT_EQ(extract_picture(ctx_, 0, 1, 0), 0);
+    ASSERT_EQ(extract(0, 1, 0), 0);
     EXPECT_EQ(folder_.read("Img4000.bmp"), expected_file(1, 8, [](int x, int y) { return x == 0 && y == 7; }));
 }
 
 TEST_F(PictureExtraction, RefusedAreasLeaveNoFile)
 {
     load(0x4000, pattern(1537));
-    EXPECT_NE(extract_picture(ctx_, 0, 1537, 0), 0);
+    EXPECT_NE(extract(0, 1537, 0), 0);
     EXPECT_EQ(console_.str(), "");
 
     // A folder in the way: the picture cannot be created.
     ASSERT_EQ(mkdir(folder_.file("Img4000.bmp").c_str(), 0755), 0);
-    EXPECT_NE(extract_picture(ctx_, 0, 16, 0), 0);
+    EXPECT_NE(extract(0, 16, 0), 0);
     EXPECT_EQ(console_.str(), "Bitmap File [Img4000.bmp] not crated.\n");
+    EXPECT_EQ(diagnostics_.str(), "hd61dis: " + folder_.file("Img4000.bmp") + ": Is a directory\n");
     EXPECT_EQ(folder_.entries(), std::vector<std::string>{"Img4000.bmp"});
+}
+
+TEST_F(PictureExtraction, HeldHiddenUntilPublished)
+{
+    folder_.write("Img4000.bmp", "older");
+    load(0x4000, {0x01});
+    ASSERT_EQ(extract_picture(ctx_, 0, 1, 0), 0);
+    EXPECT_EQ(folder_.read("Img4000.bmp"), "older");
+    EXPECT_EQ(folder_.entries().size(), 2u);  // the older picture and a temporary file
+    ctx_.pictures.clear();                    // a failed run drops what it holds
+    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"Img4000.bmp"});
+    EXPECT_EQ(folder_.read("Img4000.bmp"), "older");
+}
+
+TEST_F(PictureExtraction, OneFilePerNameWhateverTheCase)
+{
+    load(0x4000, pattern(32));
+    ASSERT_EQ(add_named_label(ctx_.labels, "IMG4010", 0x4000), 0);
+    ASSERT_EQ(extract_picture(ctx_, 0, 16, 0), 0);
+    EXPECT_NE(extract_picture(ctx_, 0x10, 16, 0), 0);  // Img4010.bmp: taken
+    EXPECT_EQ(console_.str(), "Bitmap File [Img4010.bmp] not crated.\n");
+    EXPECT_EQ(diagnostics_.str(),
+              "hd61dis: warning: Img4010.bmp: another picture of this run has that name; the "
+              "area at &H4010 is listed as bit patterns\n");
+    ASSERT_EQ(ctx_.pictures.size(), 1u);
+    ASSERT_TRUE(publish_output(ctx_.pictures[0]));
+    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"IMG4010.bmp"});
+}
+
+TEST_F(PictureExtraction, NeverReplacesTheSource)
+{
+    folder_.write("LOGO.bmp", "the source");
+    folder_.write("prog.lst", "");
+    ASSERT_EQ(symlink("LOGO.bmp", folder_.file("LINK.bmp").c_str()), 0);
+    const int fd = open(folder_.file("LOGO.bmp").c_str(), O_RDONLY);
+    ctx_.source_identity = identity_of_descriptor(fd);
+    close(fd);
+    load(0x4000, pattern(32));
+    ASSERT_EQ(add_named_label(ctx_.labels, "LOGO", 0x4000), 0);
+    ASSERT_EQ(add_named_label(ctx_.labels, "LINK", 0x4010), 0);
+    EXPECT_NE(extract(0, 16, 0), 0);
+    EXPECT_NE(extract(0x10, 16, 0), 0);
+    EXPECT_EQ(console_.str(),
+              "Bitmap File [LOGO.bmp] not crated.\nBitmap File [LINK.bmp] not crated.\n");
+    EXPECT_EQ(diagnostics_.str(), "hd61dis: " + folder_.file("LOGO.bmp") +
+                                      ": it is the source file\nhd61dis: " +
+                                      folder_.file("LINK.bmp") + ": it is the source file\n");
+    EXPECT_EQ(folder_.read("LOGO.bmp"), "the source");
+    EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"LINK.bmp", "LOGO.bmp", "prog.lst"}));
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ TEST(OutputName, ExtensionForEveryConversion)
         {"prog.bin", CT::CSource, false, "prog.c", ".BIN"},
         {"prog.bin", CT::CSource, true, "prog.c", ".BIN"},  // the C source name stands last
         {"a.b.txt", CT::None, false, "a.b.lst", ".TXT"},
-        {"dir.x/prog", CT::None, false, "dir.lst", ".X/PROG"},
+        {"dir.x/prog.bin", CT::PjHex, false, "dir.x/prog.hex", ".BIN"},
+        {"../up/prog.HEX", CT::PjHex, false, "../up/prog.hx", ".HEX"},
         {"prog.", CT::None, false, "prog.lst", "."},
     };
     for (const auto& c : cases) {
@@ -54,6 +55,11 @@ TEST(OutputName, NoDotNoName)
     std::string extension;
     EXPECT_FALSE(build_output_name(RunOptions{}, "PROG", output, extension));
     EXPECT_FALSE(build_output_name(RunOptions{}, "", output, extension));
+    // A dot in a folder name is no extension of the file.
+    for (const char* source : {"notes.d/prog", "./prog", "../x/prog", "dir.x/"}) {
+        EXPECT_FALSE(build_output_name(RunOptions{}, source, output, extension)) << source;
+    }
+    EXPECT_EQ(output, "unchanged");
 }
 
 }  // namespace
