@@ -60,8 +60,8 @@ void empty_folder()
     }
 }
 
-// Letters and digits only, so every name in the folder has exactly one '.'
-// and a left-behind temporary file (output name plus ".XXXXXX") shows.
+// Letters and digits only, so every name the run writes has exactly one '.'
+// and does not begin with one, as a left-behind temporary file would.
 std::string source_extension(const std::string& token)
 {
     std::string extension;
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(status == 0 || status == 1);
     const std::vector<std::string> entries = folder_entries();
     for (const auto& name : entries) {
-        FUZZ_CHECK(std::count(name.begin(), name.end(), '.') == 1);
+        FUZZ_CHECK(std::count(name.begin(), name.end(), '.') == 1 && name[0] != '.');
     }
     // A run that succeeds has written its listing, source or conversion.
     const size_t inputs = marker == std::string::npos ? 1 : 2;

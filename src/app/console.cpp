@@ -19,6 +19,16 @@ void write_formatted(std::ostream& stream, const char* format, va_list args)
     }
 }
 
+// One diagnostic line: the prefix, the text, a line end; sent at once, so
+// that it stands in order with the console on a terminal.
+void write_line(std::ostream& stream, const char* prefix, const char* format, va_list args)
+{
+    stream << prefix;
+    write_formatted(stream, format, args);
+    stream << '\n';
+    stream.flush();
+}
+
 }  // namespace
 
 void print_console(std::ostream& console, const char* format, ...)
@@ -33,10 +43,7 @@ void print_diagnostic(std::ostream& diagnostics, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    diagnostics << "hd61dis: ";
-    write_formatted(diagnostics, format, args);
-    diagnostics << '\n';
-    diagnostics.flush();
+    write_line(diagnostics, "hd61dis: ", format, args);
     va_end(args);
 }
 
@@ -44,9 +51,6 @@ void print_warning(std::ostream& diagnostics, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    diagnostics << "hd61dis: warning: ";
-    write_formatted(diagnostics, format, args);
-    diagnostics << '\n';
-    diagnostics.flush();
+    write_line(diagnostics, "hd61dis: warning: ", format, args);
     va_end(args);
 }

@@ -1,11 +1,13 @@
 #include "support/e2e_support.h"
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,4 +100,46 @@ std::string crlf(const std::string& text) {
         out += c;
     }
     return out;
+}
+
+int start_tool(const std::string& folder, const std::vector<std::string>& args,
+               const ToolSetup& setup) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    const int wired[2] = {setup.out_fd, setup.err_fd};
+    for (int i = 0; i < 2; ++i) {
+        if (wired[i] < 0) {
+            close(i + 1);
+        } else if (dup2(wired[i], i + 1) < 0) {
+            _exit(127);
+        }
+    }
+    if (setup.file_size_limit >= 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(setup.file_size_limit),
+                           static_cast<rlim_t>(setup.file_size_limit)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::vector<char*> argv;
+    std::string binary = HD61DIS_BINARY;
+    argv.push_back(binary.data());
+    std::vector<std::string> copies(args);
+    for (auto& arg : copies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+}
+
+int wait_tool(int pid, int seconds) {
+    for (int waited = 0; waited < seconds * 100; ++waited) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
 }

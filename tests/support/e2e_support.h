@@ -36,5 +36,22 @@ private:
     std::string path_;
 };
 
+// How a started run is wired: its standard output and error (-1 leaves the
+// descriptor closed), and an optional limit on the size of the files it
+// writes (a full disk, as far as the tool can tell).
+struct ToolSetup {
+    int out_fd = -1;
+    int err_fd = -1;
+    long file_size_limit = -1;
+};
+
+// Starts hd61dis in folder and returns at once with the child's pid.
+int start_tool(const std::string& folder, const std::vector<std::string>& args,
+               const ToolSetup& setup);
+
+// Waits at most seconds for the child: its exit status, 128 + the signal
+// that ended it, or -1 after killing it when the time ran out.
+int wait_tool(int pid, int seconds);
+
 // Text with every "\n" turned into CR LF, for comparing listing files.
 std::string crlf(const std::string& text);
