@@ -360,6 +360,13 @@ TEST(DisassemblyRun, EndsOfTheImage)
          "FFFE: F8\t\" \"\t\tNOP\t\n"
          "FFFF: F8\t\" \"\t\tDB\t&HF8\n",
          "FFFF"},
+        // Four bytes up to 0xFFFF: three of them open a four-byte LDW.
+        {"&HFFFC", {0xF8, 0xD1, 0x05, 0x0F},
+         "FFFC: F8\t\" \"\t\tNOP\t\n"
+         "FFFD: D1050F\t\"\xD1  \"\t\tDB\t&HD1,&H05,&H0F\n",
+         "FFFF"},
+        // An image of the one address 0xFFFF.
+        {"&HFFFF", {0x02}, "FFFF: 02\t\" \"\t\tDB\t&H02\n", "FFFF"},
         // An instruction that would run past 0xFFFF ends the image.
         {"&HFFFD", {0xF8, 0x30, 0x34},
          "FFFD: F8\t\" \"\t\tNOP\t\n"
