@@ -158,6 +158,17 @@ int stop_before(ListLine& line, uint16_t address)
     return 1;
 }
 
+// Two zero bytes of the image end the code, and with "/d" or "/d1" the pass
+// before them. A last zero byte is no pair: it opens an instruction cut short.
+bool ends_at_zero_pair(RunContext& ctx, const uint8_t* b, uint16_t present)
+{
+    if (present < 2 || b[0] != 0 || b[1] != 0) {
+        return false;
+    }
+    ctx.state.code_end_tracking = 0;
+    return ctx.options.data_tail != 0;
+}
+
 // Turns the record into a DB line of the first count bytes of b (1 to 4).
 // Fields after the emptied one may keep older texts; the list ends there.
 void make_byte_line(ListLine& line, const uint8_t* b, uint16_t count)
@@ -289,12 +300,8 @@ int decode_next(RunContext& ctx)
         state.cut_piece = true;
         return 1;
     }
-    // Two zero bytes of the image; a last zero byte opens an instruction cut short.
-    if (present >= 2 && b[0] == 0 && b[1] == 0) {
-        state.code_end_tracking = 0;
-        if (options.data_tail != 0) {
-            return stop_before(line, address);
-        }
+    if (ends_at_zero_pair(ctx, b, present)) {
+        return stop_before(line, address);
     }
 
     if (state.final_pass) {
