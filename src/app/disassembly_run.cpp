@@ -79,6 +79,20 @@ void render_range(RunContext& ctx, BodyOutput& body, uint16_t first, uint16_t la
     spill_listing(body);
 }
 
+// The present bytes of an instruction cut short by the end of the image,
+// as DB lines from the instruction's address.
+void render_cut_piece(RunContext& ctx, BodyOutput& body, uint16_t address)
+{
+    const uint16_t count = static_cast<uint16_t>(ctx.line.byte_count);
+    if (count == 0) {
+        return;
+    }
+    const uint16_t first = static_cast<uint16_t>(ctx.state.current_offset - count);
+    render_db_lines_from(ctx, address, first, static_cast<uint16_t>(first + count - 1));
+    note_piece(body, address, count, false, true);
+    spill_listing(body);
+}
+
 // The final pass: every piece from the settled start is written. True when
 // the last piece was consumed (not a stop before two zero bytes or an
 // undefined instruction).
@@ -96,6 +110,8 @@ bool final_pass(RunContext& ctx, BodyOutput& body)
             const uint16_t count = static_cast<uint16_t>(ctx.line.byte_count);
             const uint16_t first = static_cast<uint16_t>(state.current_offset - count);
             render_range(ctx, body, first, static_cast<uint16_t>(state.current_offset - 1));
+        } else if (state.cut_piece) {
+            render_cut_piece(ctx, body, address);
         } else {
             write_line(ctx);
             note_piece(body, ctx.line.address, static_cast<uint16_t>(state.current_address - address),

@@ -10,6 +10,9 @@ struct RunState {
     uint16_t current_offset = 0;
     bool final_pass = false;
     bool data_piece = false;
+    // The piece is an instruction cut short by the end of the image: its
+    // byte_count bytes, those in the image, are to be written as DB lines.
+    bool cut_piece = false;
     uint16_t code_end_tracking = 0;
     uint16_t code_end_offset = 0;
     uint16_t word_area_last = 0;

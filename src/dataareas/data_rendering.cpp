@@ -31,13 +31,18 @@ bool has_label_at(RunContext& ctx, uint16_t address)
     return label_name_at(ctx.labels, address, name) == 0;
 }
 
-// Begins a fresh record for the line at offset, with that address's label.
-void start_line(RunContext& ctx, uint32_t offset, const char* mnemonic)
+// Begins a fresh record for the line at address, with that address's label.
+void start_line_at(RunContext& ctx, uint16_t address, const char* mnemonic)
 {
     clear_list_line(ctx.line);
-    ctx.line.address = address_of(ctx, offset);
-    label_name_at(ctx.labels, ctx.line.address, ctx.line.label);
+    ctx.line.address = address;
+    label_name_at(ctx.labels, address, ctx.line.label);
     ctx.line.mnemonic = mnemonic;
+}
+
+void start_line(RunContext& ctx, uint32_t offset, const char* mnemonic)
+{
+    start_line_at(ctx, address_of(ctx, offset), mnemonic);
 }
 
 // Ranges may be handed in that reach past the image (an area longer than
@@ -197,13 +202,20 @@ void render_area_piece(RunContext& ctx, const DataArea& area, uint32_t offset, u
 
 void render_db_lines(RunContext& ctx, uint32_t first, uint32_t last)
 {
+    render_db_lines_from(ctx, address_of(ctx, first), first, last);
+}
+
+void render_db_lines_from(RunContext& ctx, uint16_t address, uint32_t first, uint32_t last)
+{
     if (!clamp_to_image(ctx, first, last)) {
         return;
     }
+    // The address of offset p is address + (p - first), in 16 bits.
+    const auto shown_at = [&](uint32_t p) { return static_cast<uint16_t>(address + (p - first)); };
     char buffer[8];
     uint32_t p = first;
     while (p <= last) {
-        start_line(ctx, p, "DB");
+        start_line_at(ctx, shown_at(p), "DB");
         ctx.line.bytes[0] = image_byte(ctx, p);
         std::snprintf(buffer, sizeof buffer, "&H%02X", ctx.line.bytes[0]);
         ctx.line.operand[0] = buffer;
@@ -212,7 +224,7 @@ void render_db_lines(RunContext& ctx, uint32_t first, uint32_t last)
         // A labelled address always begins a new line; the label test comes
         // before the range test, so the look-ahead past the range marks too.
         for (int j = 1; j < 4; ++j) {
-            if (has_label_at(ctx, address_of(ctx, p)) || p > last) {
+            if (has_label_at(ctx, shown_at(p)) || p > last) {
                 break;
             }
             ctx.line.bytes[j] = image_byte(ctx, p);

@@ -218,4 +218,57 @@ TEST(DisassemblyLists, CreepingStartRunsAPassPerStep)
     EXPECT_EQ(d.console.str(), passes(2050));
 }
 
+// The bytes column of every body line of a listing, one line after another.
+std::vector<uint8_t> listed_bytes(const std::string& listing)
+{
+    std::vector<uint8_t> bytes;
+    const size_t body = listing.find("\r\n") + 2;
+    const size_t end = listing.find("\r\n\r\nDISASSEMBLY COMPLETE");
+    std::istringstream lines(listing.substr(body, end - body));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t column = line.find(": ") + 2;
+        const std::string hex = line.substr(column, line.find('\t', column) - column);
+        for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+            bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+        }
+    }
+    return bytes;
+}
+
+// Whatever instruction the image ends inside, and however far into it, the
+// listing shows every byte of the image once, in order, and no other:
+// with the read limit of a binary and the wider one of the text readers,
+// with "/d1", and in the word-wide area.
+TEST(DisassemblyLists, AnImageThatEndsInsideAnInstructionIsListedByItsBytes)
+{
+    enum class Variant { Binary, TextLimit, UndefinedEnds, WordArea };
+    for (const Variant variant :
+         {Variant::Binary, Variant::TextLimit, Variant::UndefinedEnds, Variant::WordArea}) {
+        const bool words = variant == Variant::WordArea;
+        for (unsigned first = 0; first < 256; ++first) {
+            const std::vector<uint8_t> tail = {static_cast<uint8_t>(first), 0x85, 0x12};
+            for (size_t count = 1; count <= tail.size(); ++count) {
+                std::vector<uint8_t> bytes = words ? std::vector<uint8_t>{0x02, 0x05}
+                                                   : std::vector<uint8_t>{0xF8};
+                bytes.insert(bytes.end(), tail.begin(), tail.begin() + static_cast<long>(count));
+                Disassembly d(words ? 0 : 0x1000, bytes);
+                if (variant == Variant::TextLimit) {
+                    d.ctx.image.length = 0xF000;  // the room above the start address
+                }
+                if (variant == Variant::UndefinedEnds) {
+                    d.ctx.options.data_tail = 2;
+                }
+                if (words) {
+                    d.ctx.options.word_area_end = 0xFFFF;
+                }
+                const std::string listing = d.run();
+                EXPECT_EQ(listed_bytes(listing), bytes)
+                    << "variant " << static_cast<int>(variant) << ", first byte " << first
+                    << ", " << count << " of it\n" << listing;
+            }
+        }
+    }
+}
+
 }  // namespace

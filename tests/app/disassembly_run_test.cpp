@@ -267,7 +267,7 @@ TEST(DisassemblyRun, WordWideAreaTakesTwoBytesPerAddress)
 TEST(DisassemblyRun, WordWideAreaWithALastAddressLowersTheEndAddress)
 {
     // Three word-wide addresses, then bytes. The lowered end address lets
-    // the pass read past the image: nothing is fetched, the bytes show 00.
+    // the pass reach past the image, where nothing is left to show.
     TempFolder folder;
     folder.write("V.BIN", std::vector<uint8_t>{0x02, 0x05, 0xF8, 0x00, 0xF8, 0x00, 0xF8, 0xF7});
     EXPECT_EQ(folder.run({"V.BIN", "/adr", "0", "/w", "2"}).exit_status, 0);
@@ -277,8 +277,7 @@ TEST(DisassemblyRun, WordWideAreaWithALastAddressLowersTheEndAddress)
                          "0001: F800\t\"  \"\t\tNOP\t\n"
                          "0002: F800\t\"  \"\t\tNOP\t\n"
                          "0003: F8\t\" \"\t\tNOP\t\n"
-                         "0004: F7\t\" \"\t\tRTN\t\n"
-                         "0005: 00\t\" \"\t\tTRP\t\n",
+                         "0004: F7\t\" \"\t\tRTN\t\n",
                          "", addresses_of("0000", "0005", "0000")));
 }
 
@@ -345,16 +344,15 @@ TEST(DisassemblyRun, EndsOfTheImage)
         const char* end;
     };
     const Case cases[] = {
-        // The last byte opens an instruction: the missing bytes decode as
-        // 0xFF and show as 00.
+        // The last byte opens an instruction: it is shown as a DB line.
         {"&H1000", {0xF8, 0xF8, 0xF8, 0x02},
          "1000: F8\t\" \"\t\tNOP\t\n"
          "1001: F8\t\" \"\t\tNOP\t\n"
          "1002: F8\t\" \"\t\tNOP\t\n"
-         "1003: 02000000\t\"    \"\t\tLD\t$31,$31,JR &H0F87\n",
+         "1003: 02\t\" \"\t\tDB\t&H02\n",
          "1003"},
-        // An image shorter than four bytes decodes with zeros.
-        {"&H1000", {0x02}, "1000: 0200\t\"  \"\t\tLD\t$0,$31\n", "1000"},
+        // An image shorter than the instruction it opens.
+        {"&H1000", {0x02}, "1000: 02\t\" \"\t\tDB\t&H02\n", "1000"},
         // Address 0xFFFF is not decoded but written as data.
         {"&HFFFC", {0xF8, 0xF8, 0xF8, 0xF8},
          "FFFC: F8\t\" \"\t\tNOP\t\n"
@@ -362,10 +360,17 @@ TEST(DisassemblyRun, EndsOfTheImage)
          "FFFE: F8\t\" \"\t\tNOP\t\n"
          "FFFF: F8\t\" \"\t\tDB\t&HF8\n",
          "FFFF"},
-        // A piece that runs past 0xFFFF ends the pass.
+        // Four bytes up to 0xFFFF: three of them open a four-byte LDW.
+        {"&HFFFC", {0xF8, 0xD1, 0x05, 0x0F},
+         "FFFC: F8\t\" \"\t\tNOP\t\n"
+         "FFFD: D1050F\t\"\xD1  \"\t\tDB\t&HD1,&H05,&H0F\n",
+         "FFFF"},
+        // An image of the one address 0xFFFF.
+        {"&HFFFF", {0x02}, "FFFF: 02\t\" \"\t\tDB\t&H02\n", "FFFF"},
+        // An instruction that would run past 0xFFFF ends the image.
         {"&HFFFD", {0xF8, 0x30, 0x34},
          "FFFD: F8\t\" \"\t\tNOP\t\n"
-         "FFFE: 303400\t\"04 \"\t\tJP\tZ,&H0034\n",
+         "FFFE: 3034\t\"04\"\t\tDB\t&H30,&H34\n",
          "FFFF"},
     };
     for (const Case& c : cases) {
