@@ -38,7 +38,7 @@ bool parse_checksum(std::string_view text, uint32_t& checksum)
 // One line that holds DATA. room is the number of bytes that fit above the
 // start address. Returns false after printing the failure.
 bool read_data_statement(RunContext& ctx, const std::string& line, size_t data_at,
-                         uint32_t room, uint16_t line_number)
+                         uint32_t room, uint64_t line_number)
 {
     const size_t text_start = data_at + 4;
     const size_t comma = line.find(',', text_start);
@@ -73,7 +73,8 @@ bool read_data_statement(RunContext& ctx, const std::string& line, size_t data_a
     }
     if ((running_sum & 0xFFu) != checksum) {
         print_console(ctx.console, "%s\n", line.c_str());
-        print_console(ctx.console, "Line %d:Sum Error. %d %x %x\n", static_cast<int>(line_number),
+        print_console(ctx.console, "Line %llu:Sum Error. %d %x %x\n",
+                      static_cast<unsigned long long>(line_number),
                       static_cast<int>(text.size()), static_cast<unsigned>(running_sum),
                       static_cast<unsigned>(checksum));
         return false;

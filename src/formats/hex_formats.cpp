@@ -28,7 +28,7 @@ void print_line_and(RunContext& ctx, const std::string& line, const char* messag
 // pairs, an optional separator and two checksum digits. expected is the
 // address the line must have; it does not wrap past 0xFFFF so that data
 // running off the top of memory is caught. Returns false after printing.
-bool read_pj_line(RunContext& ctx, const std::string& line, uint16_t line_number, bool first,
+bool read_pj_line(RunContext& ctx, const std::string& line, uint64_t line_number, bool first,
                   uint32_t& expected)
 {
     uint16_t address = 0;
@@ -42,7 +42,8 @@ bool read_pj_line(RunContext& ctx, const std::string& line, uint16_t line_number
     }
     if (address != expected) {
         print_console(ctx.console, "%s\n", line.c_str());
-        print_console(ctx.console, "Line %d:Illigal Address %x %x\n", static_cast<int>(line_number),
+        print_console(ctx.console, "Line %llu:Illigal Address %x %x\n",
+                      static_cast<unsigned long long>(line_number),
                       static_cast<unsigned>(expected), static_cast<unsigned>(address));
         return false;
     }
@@ -76,7 +77,8 @@ bool read_pj_line(RunContext& ctx, const std::string& line, uint16_t line_number
     }
     if ((running_sum & 0xFFu) != checksum) {
         print_console(ctx.console, "%s\n", line.c_str());
-        print_console(ctx.console, "Line %d:Sum Error. %d %x %x\n", static_cast<int>(line_number),
+        print_console(ctx.console, "Line %llu:Sum Error. %d %x %x\n",
+                      static_cast<unsigned long long>(line_number),
                       static_cast<int>(field.size()), static_cast<unsigned>(running_sum),
                       static_cast<unsigned>(checksum));
         return false;

@@ -15,10 +15,11 @@ struct InputSource {
     bool failed = false;              // a read error occurred on the file
 
     // Physical line number (from 1) on which the line last returned by the
-    // shared line readers began; 0 before the first line.
-    uint16_t line_counter = 0;
+    // shared line readers began; 0 before the first line. Wide enough that
+    // it never wraps, whatever the length of the source.
+    uint64_t line_counter = 0;
     // Line-numbering state of the line readers.
-    uint16_t next_line = 1;  // physical line of the next byte
+    uint64_t next_line = 1;  // physical line of the next byte
     bool after_cr = false;   // the last byte read was a CR (a following LF belongs to it)
 };
 
