@@ -1,9 +1,46 @@
 #include "formats/input_source.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
+
+namespace {
+
+// Opens path as a stream on a regular file, or says why not.
+OpenFailure open_regular_file(const std::string& path, std::FILE*& file)
+{
+    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it is
+    // cleared again once the file is known to be regular.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT ? OpenFailure::Missing : OpenFailure::Unreadable;
+    }
+    struct stat info {};
+    OpenFailure failure = OpenFailure::None;
+    if (fstat(fd, &info) != 0) {
+        failure = OpenFailure::Unreadable;
+    } else if (!S_ISREG(info.st_mode)) {
+        failure = OpenFailure::NotRegular;
+    } else {
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+            file = fdopen(fd, "rb");
+        }
+        if (file == nullptr) {
+            failure = OpenFailure::Unreadable;
+        }
+    }
+    if (failure != OpenFailure::None) {
+        close(fd);
+    }
+    return failure;
+}
+
+}  // namespace
 
 InputSource memory_source(const void* data, size_t size)
 {
@@ -18,20 +55,16 @@ InputSource memory_source(const std::string& text)
     return memory_source(text.data(), text.size());
 }
 
-bool open_file_source(InputSource& source, const std::string& path)
+bool open_file_source(InputSource& source, const std::string& path, OpenFailure* failure)
 {
     source = InputSource{};
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        return false;
+    std::FILE* file = nullptr;
+    const OpenFailure outcome = open_regular_file(path, file);
+    if (failure != nullptr) {
+        *failure = outcome;
     }
     source.file = file;
-    return true;
+    return outcome == OpenFailure::None;
 }
 
 void close_source(InputSource& source)

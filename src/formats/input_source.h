@@ -28,8 +28,19 @@ InputSource memory_source(const std::string& text);
 // The source keeps a pointer into the text, so a temporary would dangle.
 InputSource memory_source(std::string&& text) = delete;
 
-// Opens a file for binary reading; false when it cannot be opened or is a folder.
-bool open_file_source(InputSource& source, const std::string& path);
+// Why a file could not be opened as a source.
+enum class OpenFailure {
+    None,
+    Missing,     // there is no file of that name
+    NotRegular,  // a folder, FIFO, device or socket
+    Unreadable,  // it exists but cannot be opened for reading
+};
+
+// Opens a regular file for binary reading. The open itself never blocks (a
+// FIFO without a writer would otherwise wait for one); anything but a
+// regular file is refused. On false, failure (when given) says why.
+bool open_file_source(InputSource& source, const std::string& path,
+                      OpenFailure* failure = nullptr);
 void close_source(InputSource& source);
 
 // The next byte, or -1 at the end (or on a read error).

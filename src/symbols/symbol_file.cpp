@@ -10,6 +10,7 @@
 
 namespace {
 
+constexpr const char* kSymbolFileName = "symbol.h";
 constexpr size_t kFieldCount = 4;
 constexpr size_t kFieldLimit = 32;    // a field reaching this length is refused
 constexpr size_t kLabelLimit = 8;
@@ -291,7 +292,15 @@ uint16_t read_symbol_source(RunContext& ctx, InputSource& source)
 uint16_t read_symbol_file(RunContext& ctx)
 {
     InputSource source;
-    if (!open_file_source(source, "symbol.h")) {
+    OpenFailure failure = OpenFailure::None;
+    if (!open_file_source(source, kSymbolFileName, &failure)) {
+        // A missing file is the normal case of a run without symbols.
+        if (failure == OpenFailure::NotRegular) {
+            print_warning(ctx.diagnostics, "%s: not a regular file; no symbols are read", kSymbolFileName);
+        } else if (failure == OpenFailure::Unreadable) {
+            print_warning(ctx.diagnostics, "%s: cannot be opened for reading; no symbols are read",
+                          kSymbolFileName);
+        }
         return status::kNormal;
     }
     print_console(ctx.console, "Read Symbol file.\n");
