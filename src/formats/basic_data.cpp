@@ -7,6 +7,7 @@
 #include "formats/image_access.h"
 #include "formats/loader.h"
 #include "formats/pbf.h"
+#include "formats/source_checks.h"
 #include "formats/text_lines.h"
 #include "formats/text_output.h"
 
@@ -96,7 +97,9 @@ int read_basic_data(RunContext& ctx, InputSource& source)
     std::string line;
     uint16_t result = 0;
     do {
-        result = read_packed_line(source, line);
+        if (!read_image_line(ctx, source, line, result)) {
+            return 1;
+        }
         // Only DATA with at least one character after it counts.
         const size_t data_at = line.find("DATA");
         if (data_at != std::string::npos && data_at + 4 < line.size() &&

@@ -5,6 +5,7 @@
 
 #include "app/console.h"
 #include "formats/image_access.h"
+#include "formats/source_checks.h"
 #include "formats/text_lines.h"
 #include "formats/text_output.h"
 
@@ -100,7 +101,9 @@ int read_pj_hex(RunContext& ctx, InputSource& source)
     std::string line;
     uint16_t result = 0;
     do {
-        result = read_packed_line(source, line);
+        if (!read_image_line(ctx, source, line, result)) {
+            return 1;
+        }
         if (!line.empty()) {
             if (!read_pj_line(ctx, line, source.line_counter, first, expected)) {
                 return 1;

@@ -40,6 +40,22 @@ OpenFailure open_regular_file(const std::string& path, std::FILE*& file)
     return failure;
 }
 
+// One byte from the file or the memory block, with no limit; -1 at the end.
+int next_raw_byte(InputSource& source)
+{
+    if (source.file != nullptr) {
+        const int c = getc_unlocked(source.file);
+        if (c == EOF && std::ferror(source.file)) {
+            source.failed = true;
+        }
+        return c == EOF ? -1 : c;
+    }
+    if (source.data == nullptr || source.position >= source.data_size) {
+        return -1;
+    }
+    return source.data[source.position++];
+}
+
 }  // namespace
 
 InputSource memory_source(const void* data, size_t size)
@@ -77,17 +93,19 @@ void close_source(InputSource& source)
 
 int source_get(InputSource& source)
 {
-    if (source.file != nullptr) {
-        const int c = std::fgetc(source.file);
-        if (c == EOF && std::ferror(source.file)) {
-            source.failed = true;
+    if (source.bytes_taken >= source.read_limit) {
+        // One byte beyond the limit shows that the source is too large; it
+        // is not delivered.
+        if (!source.too_large && next_raw_byte(source) >= 0) {
+            source.too_large = true;
         }
-        return c == EOF ? -1 : c;
-    }
-    if (source.data == nullptr || source.position >= source.data_size) {
         return -1;
     }
-    return source.data[source.position++];
+    const int c = next_raw_byte(source);
+    if (c >= 0) {
+        ++source.bytes_taken;
+    }
+    return c;
 }
 
 size_t source_read(InputSource& source, uint8_t* out, size_t count)

@@ -5,6 +5,7 @@
 
 #include "app/console.h"
 #include "formats/image_access.h"
+#include "formats/source_checks.h"
 #include "formats/text_lines.h"
 #include "formats/text_output.h"
 
@@ -156,8 +157,8 @@ int read_pbf(RunContext& ctx, InputSource& source)
     std::string line;
     uint16_t result = 0;
     do {
-        result = read_packed_line(source, line);
-        if (!line.empty() && !read_data_line(ctx, line)) {
+        if (!read_image_line(ctx, source, line, result) ||
+            (!line.empty() && !read_data_line(ctx, line))) {
             return 1;
         }
     } while (result == 0);

@@ -7,6 +7,7 @@
 #include "app/console.h"
 #include "formats/image_access.h"
 #include "formats/loader.h"
+#include "formats/source_checks.h"
 #include "formats/text_lines.h"
 
 int read_text_dump(RunContext& ctx, InputSource& source)
@@ -21,7 +22,9 @@ int read_text_dump(RunContext& ctx, InputSource& source)
     std::string line;
     uint16_t result = 0;
     do {
-        result = read_packed_line(source, line);
+        if (!read_image_line(ctx, source, line, result)) {
+            return 1;
+        }
         const std::string_view pairs(line);
         for (size_t i = 0; i < pairs.size(); i += 2) {
             uint16_t value = 0;

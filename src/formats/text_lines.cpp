@@ -35,7 +35,7 @@ uint16_t read_text_line(InputSource& source, std::string& line)
 {
     line.clear();
     source.line_counter = source.next_line;
-    uint16_t result = 5;
+    uint16_t result = kLineCut;
     for (size_t read = 0; read < kLineBufferSize; ++read) {
         const int c = next_byte(source);
         if (c == '\n') {
@@ -58,7 +58,7 @@ uint16_t read_packed_line(InputSource& source, std::string& line)
 {
     line.clear();
     source.line_counter = source.next_line;
-    uint16_t result = 5;
+    uint16_t result = kLineCut;
     for (size_t read = 0; read < kLineBufferSize; ++read) {
         const int c = next_byte(source);
         if (c == '\n' || c == '\r' || c == ';' || c == '\'') {
