@@ -187,8 +187,8 @@ TEST(BadInput, EmptyTruncatedAndGarbageSources)
     }
 }
 
-// A text line holds 256 bytes at most, its line end included: a longer one
-// is cut there and the input ends with it (the PBF header is refused).
+// A text line holds 256 bytes at most, its line end included. A longer
+// text dump line is read on in pieces; the PBF header is refused.
 TEST(BadInput, LinesOf255To257Characters)
 {
     const std::string pairs255 = repeat("AB", 127) + "C";
@@ -198,9 +198,9 @@ TEST(BadInput, LinesOf255To257Characters)
         {"txt line of 255", "p.txt", pairs255 + "\r\n77\r\n", {"/adr", "0", "/pj"}, "p.hex",
          input_line("p.txt") + kPjDone, 0, pj_hex_of(bytes127 + "\x0C\x77", "0")},
         {"txt line of 256", "p.txt", pairs256 + "\r\n77\r\n", {"/adr", "0", "/pj"}, "p.hex",
-         input_line("p.txt") + kPjDone, 0, pj_hex_of(bytes127 + "\xAB", "0")},
+         input_line("p.txt") + kPjDone, 0, pj_hex_of(bytes127 + "\xAB\x77", "0")},
         {"txt line of 257", "p.txt", pairs256 + "C\r\n77\r\n", {"/adr", "0", "/pj"}, "p.hex",
-         input_line("p.txt") + kPjDone, 0, pj_hex_of(bytes127 + "\xAB", "0")},
+         input_line("p.txt") + kPjDone, 0, pj_hex_of(bytes127 + "\xAB\x0C\x77", "0")},
         {"pbf header of 255", "p.pbf", "N,0,0,0" + repeat(" ", 248) + "\n00,0\n", {"/pj"}, "p.hex",
          input_line("p.pbf") + kPjDone, 0, "0000 00:00\r\n\x1A"},
         {"pbf header of 256", "p.pbf", "N,0,0,0" + repeat(" ", 249) + "\n00,0\n", {"/pj"}, "p.hex",

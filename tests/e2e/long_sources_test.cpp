@@ -63,4 +63,71 @@ TEST(LongSources, LineNumbersPast65535)
     }
 }
 
+std::string hex_pairs(const std::string& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        text += digits[byte >> 4];
+        text += digits[byte & 0x0F];
+    }
+    return text;
+}
+
+std::string patterned_bytes(size_t count)
+{
+    std::string bytes(count, '\0');
+    for (size_t i = 0; i < count; ++i) {
+        bytes[i] = static_cast<char>((i * 151 + i / 7) & 0xFF);
+    }
+    return bytes;
+}
+
+// A hex dump without line ends ("xxd -p prog.bin | tr -d '\n'") is one line
+// of any length; all of it is read, whatever the piece boundaries split.
+TEST(LongSources, TextDumpOfOneLongLineIsReadWhole)
+{
+    const std::string image = patterned_bytes(4096);
+    const std::string pairs = hex_pairs(image);
+    std::string spaced;  // a blank after every 3 digits: pairs straddle the pieces
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        spaced += pairs[i];
+        if (i % 3 == 2) {
+            spaced += ' ';
+        }
+    }
+    const struct {
+        const char* what;
+        std::string text;
+    } rows[] = {
+        {"no line end", pairs},
+        {"one CR LF at the end", pairs + "\r\n"},
+        {"blanks between odd runs of digits", spaced + "\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempFolder folder;
+        folder.write("prog.txt", row.text);
+        const ToolRun run = folder.run({"prog.txt", "/adr", "0x1000", "/b"});
+        EXPECT_EQ(run.console, kBanner + "Input : prog.txt \nBin File Created.\n");
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(folder.read("prog.bin"), image);
+    }
+}
+
+// A fault far into a long line is found and shown with its piece of the line.
+TEST(LongSources, FaultFarIntoALongTextDumpLine)
+{
+    const std::string pairs = hex_pairs(patterned_bytes(1000));
+    const std::string faulty = pairs.substr(0, 700) + "zz" + pairs.substr(702);
+    const LongRun row = {"bad pair in the third piece", "prog.txt", faulty + "\r\n", {"/adr", "0x1000", "/b"},
+                         faulty.substr(512, 256) + "Illigal data\n"};
+    expect_refused(row);
+    const LongRun full = {"more than the room above the start", "prog.txt", pairs + "\r\n",
+                          {"/adr", "0xFF00", "/b"}, pairs.substr(512, 256) + "\nBuffer over flow.\n"};
+    expect_refused(full);
+}
+
 }  // namespace
