@@ -100,6 +100,12 @@ int read_basic_data(RunContext& ctx, InputSource& source)
         if (!read_image_line(ctx, source, line, result)) {
             return 1;
         }
+        // A line too long for the buffer would lose its rest.
+        if (result == kLineCut) {
+            print_console(ctx.console, "%s\n", line.c_str());
+            print_console(ctx.console, "BAS File Read Error.\n");
+            return 1;
+        }
         // Only DATA with at least one character after it counts.
         const size_t data_at = line.find("DATA");
         if (data_at != std::string::npos && data_at + 4 < line.size() &&

@@ -104,6 +104,11 @@ int read_pj_hex(RunContext& ctx, InputSource& source)
         if (!read_image_line(ctx, source, line, result)) {
             return 1;
         }
+        // A line too long for the buffer would lose its rest, checksum included.
+        if (result == kLineCut) {
+            print_line_and(ctx, line, "Illigal data\n");
+            return 1;
+        }
         if (!line.empty()) {
             if (!read_pj_line(ctx, line, source.line_counter, first, expected)) {
                 return 1;

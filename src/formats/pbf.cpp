@@ -157,8 +157,15 @@ int read_pbf(RunContext& ctx, InputSource& source)
     std::string line;
     uint16_t result = 0;
     do {
-        if (!read_image_line(ctx, source, line, result) ||
-            (!line.empty() && !read_data_line(ctx, line))) {
+        if (!read_image_line(ctx, source, line, result)) {
+            return 1;
+        }
+        // A line too long for the buffer would lose its rest.
+        if (result == kLineCut) {
+            print_console(ctx.console, "PBF File Read Error.\n");
+            return 1;
+        }
+        if (!line.empty() && !read_data_line(ctx, line)) {
             return 1;
         }
     } while (result == 0);

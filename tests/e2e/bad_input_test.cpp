@@ -188,7 +188,9 @@ TEST(BadInput, EmptyTruncatedAndGarbageSources)
 }
 
 // A text line holds 256 bytes at most, its line end included. A longer
-// text dump line is read on in pieces; the PBF header is refused.
+// text dump line is read on in pieces; in the other forms a longer line is
+// refused, also when its first 256 bytes would be a valid line by
+// themselves, since the rest of the source would be lost.
 TEST(BadInput, LinesOf255To257Characters)
 {
     const std::string pairs255 = repeat("AB", 127) + "C";
@@ -207,6 +209,25 @@ TEST(BadInput, LinesOf255To257Characters)
          input_line("p.pbf") + "PBF File Read Error.\n", 1, ""},
         {"pbf header of 257", "p.pbf", "N,0,0,0" + repeat(" ", 250) + "\n00,0\n", {"/pj"}, "p.hex",
          input_line("p.pbf") + "PBF File Read Error.\n", 1, ""},
+        {"pbf data line of 255", "p.pbf", "N,0,1,0\n0102,3" + repeat(" ", 249) + "\n0304,7\n", {"/pj"}, "p.hex",
+         input_line("p.pbf") + kPjDone, 0, "0000 01020304:0A\r\n\x1A"},
+        {"pbf data line of 256", "p.pbf", "N,0,1,0\n0102,3" + repeat(" ", 250) + "\n0304,7\n", {"/pj"}, "p.hex",
+         input_line("p.pbf") + "PBF File Read Error.\n", 1, ""},
+        {"pbf data line of 257", "p.pbf", "N,0,1,0\n0102,3" + repeat(" ", 250) + "7\n", {"/pj"}, "p.hex",
+         input_line("p.pbf") + "PBF File Read Error.\n", 1, ""},
+        {"bas line of 255", "p.bas", "10 DATA 0102,03" + repeat(" ", 240) + "\n20 DATA 03,03\n", {"/adr", "0", "/pj"},
+         "p.hex", input_line("p.bas") + kPjDone, 0, "0000 010203:06\r\n\x1A"},
+        {"bas line of 256", "p.bas", "10 DATA 0102,03" + repeat(" ", 241) + "\n20 DATA 03,03\n", {"/adr", "0", "/pj"},
+         "p.hex", input_line("p.bas") + "10DATA0102,03\nBAS File Read Error.\n", 1, ""},
+        {"bas comment line of 257", "p.bas", "10 DATA 0102,03\n20 REM" + repeat("x", 251) + "\n30 DATA 03,03\n",
+         {"/adr", "0", "/pj"}, "p.hex", input_line("p.bas") + "20REM" + repeat("x", 250) + "\nBAS File Read Error.\n",
+         1, ""},
+        {"hex line of 255", "p.HEX", "0000 0102:03" + repeat(" ", 243) + "\n0002 03:03\n", {"/pj"}, "p.hx",
+         input_line("p.HEX") + kPjDone, 0, "0000 010203:06\r\n\x1A"},
+        {"hex line of 256", "p.HEX", "0000 0102:03" + repeat(" ", 244) + "\n0002 03:03\n", {"/pj"}, "p.hx",
+         input_line("p.HEX") + "00000102:03\nIlligal data\n", 1, ""},
+        {"hex line of 257", "p.HEX", "0000 0102:03" + repeat(" ", 244) + "3\n", {"/pj"}, "p.hx",
+         input_line("p.HEX") + "00000102:03\nIlligal data\n", 1, ""},
     };
     for (const Row& row : rows) {
         check_row(row);
