@@ -130,4 +130,58 @@ TEST(LongSources, FaultFarIntoALongTextDumpLine)
     expect_refused(full);
 }
 
+constexpr size_t kReadLimit = size_t{64} << 20;
+
+// No text past 64 MiB is needed for a 64 KB image: such a source is refused
+// at that point, however it goes on (blanks here, which a text dump line
+// may hold without end), and an older output file stays as it was.
+TEST(LongSources, TextSourcePast64MiBIsRefused)
+{
+    TempFolder folder;
+    std::string text = "0102 ";
+    text.resize(kReadLimit + 1, ' ');
+    folder.write("big.txt", text);
+    folder.write("big.bin", "older output");
+    const ToolRun run = folder.run({"big.txt", "/adr", "0", "/b"});
+    EXPECT_EQ(run.console, kBanner + "Input : big.txt \nSource file too large.\n");
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(folder.read("big.bin"), "older output");
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"big.bin", "big.txt"}));
+}
+
+// symbol.h is read up to 64 MiB; the run goes on with the symbols before.
+TEST(LongSources, SymbolFilePast64MiBIsReadUpToThere)
+{
+    const std::string comment_line = ";" + std::string(254, ' ') + "\n";  // 256 bytes
+    std::string symbols = "A: EQU &H1003\n";
+    symbols.reserve(kReadLimit + 256);
+    size_t lines = 1;
+    while (symbols.size() + comment_line.size() <= kReadLimit) {
+        symbols += comment_line;
+        ++lines;
+    }
+    // The next line is cut by the limit: its line feed comes just past it.
+    symbols.resize(kReadLimit, ' ');
+    const size_t cut_line = lines + 1;
+    symbols += "\nB: EQU &H1006\n";
+
+    TempFolder reference;
+    reference.write("t.bin", std::string("\x30\x08\x10\x77\x00\x10\xF7", 7));
+    reference.write("symbol.h", "A: EQU &H1003\n");
+    ASSERT_EQ(reference.run({"t.bin", "/adr", "&H1000"}).exit_status, 0);
+
+    TempFolder folder;
+    folder.write("t.bin", reference.read("t.bin"));
+    folder.write("symbol.h", symbols);
+    const ToolRun run = folder.run({"t.bin", "/adr", "&H1000"});
+    EXPECT_EQ(run.console, kBanner + "Read Symbol file.\nInput : t.bin \n PASS 1 END \n PASS 2 END\n"
+                                     "DISASSEMBLY COMPLETE\n");
+    EXPECT_EQ(run.errors, "hd61dis: warning: symbol.h:" + std::to_string(cut_line) +
+                              ": reading stopped after 67108864 bytes, the most that is read; "
+                              "this line and later ones are not read\n");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(folder.read("t.lst"), reference.read("t.lst"));
+}
+
 }  // namespace
