@@ -133,6 +133,14 @@ int read_binary(RunContext& ctx, InputSource& source)
     // Never past address 0xFFFF; the rest of the file is ignored.
     const uint64_t room = kMaxImageSize - image.start_address;
     uint64_t left = std::min(file_size, room);
+    if (file_size > room) {
+        print_warning(ctx.diagnostics,
+                      "%s: only the first %llu of its %llu bytes are read; "
+                      "the other %llu would lie above &HFFFF",
+                      ctx.options.source_name.c_str(), static_cast<unsigned long long>(room),
+                      static_cast<unsigned long long>(file_size),
+                      static_cast<unsigned long long>(file_size - room));
+    }
     uint8_t block[4096];
     while (left > 0) {
         const size_t got = source_read(source, block, static_cast<size_t>(std::min<uint64_t>(left, sizeof block)));
