@@ -124,6 +124,14 @@ std::string program_name(const std::string& output_name, uint16_t execute_addres
     std::string name;
     to_upper_copy(name, separator == std::string::npos ? output_name
                                                        : output_name.substr(separator + 1));
+    // A comma would end the name in the header, a line end or other control
+    // byte would break the header line: the tool could not read its own file.
+    for (char& c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == ',' || byte < 0x20 || byte == 0x7F) {
+            c = '_';
+        }
+    }
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos) {
         name.resize(dot);
