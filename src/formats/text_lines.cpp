@@ -48,8 +48,8 @@ uint16_t read_line(InputSource& source, std::string& line, bool packed)
             stored[count++] = static_cast<char>(c);
         }
     }
-    const void* nul = std::memchr(stored, '\0', count);
-    line.assign(stored, nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - stored) : count);
+    const auto* nul = static_cast<const char*>(std::memchr(stored, '\0', count));
+    line.assign(stored, nul != nullptr ? static_cast<size_t>(nul - stored) : count);
     return result;
 }
 
