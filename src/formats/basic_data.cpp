@@ -7,6 +7,7 @@
 #include "formats/image_access.h"
 #include "formats/loader.h"
 #include "formats/pbf.h"
+#include "formats/source_checks.h"
 #include "formats/text_lines.h"
 #include "formats/text_output.h"
 
@@ -38,7 +39,7 @@ bool parse_checksum(std::string_view text, uint32_t& checksum)
 // One line that holds DATA. room is the number of bytes that fit above the
 // start address. Returns false after printing the failure.
 bool read_data_statement(RunContext& ctx, const std::string& line, size_t data_at,
-                         uint32_t room, uint16_t line_number)
+                         uint32_t room, uint64_t line_number)
 {
     const size_t text_start = data_at + 4;
     const size_t comma = line.find(',', text_start);
@@ -73,7 +74,8 @@ bool read_data_statement(RunContext& ctx, const std::string& line, size_t data_a
     }
     if ((running_sum & 0xFFu) != checksum) {
         print_console(ctx.console, "%s\n", line.c_str());
-        print_console(ctx.console, "Line %d:Sum Error. %d %x %x\n", static_cast<int>(line_number),
+        print_console(ctx.console, "Line %llu:Sum Error. %d %x %x\n",
+                      static_cast<unsigned long long>(line_number),
                       static_cast<int>(text.size()), static_cast<unsigned>(running_sum),
                       static_cast<unsigned>(checksum));
         return false;
@@ -95,7 +97,15 @@ int read_basic_data(RunContext& ctx, InputSource& source)
     std::string line;
     uint16_t result = 0;
     do {
-        result = read_packed_line(source, line);
+        if (!read_image_line(ctx, source, line, result)) {
+            return 1;
+        }
+        // A line too long for the buffer would lose its rest.
+        if (result == kLineCut) {
+            print_console(ctx.console, "%s\n", line.c_str());
+            print_console(ctx.console, "BAS File Read Error.\n");
+            return 1;
+        }
         // Only DATA with at least one character after it counts.
         const size_t data_at = line.find("DATA");
         if (data_at != std::string::npos && data_at + 4 < line.size() &&

@@ -23,6 +23,32 @@ uint32_t brightness(const uint8_t* entry)
     return static_cast<uint32_t>(entry[0]) + entry[1] + entry[2];
 }
 
+// The picture holds picture_bytes bytes from its address; the image bytes
+// after them are not drawn, which a warning says.
+void warn_about_undrawn_bytes(RunContext& ctx, uint16_t picture_address, uint32_t offset,
+                              size_t picture_bytes)
+{
+    const WorkImage& image = ctx.image;
+    const uint32_t from_picture = image.size > offset ? image.size - offset : 0;
+    if (from_picture <= picture_bytes) {
+        return;
+    }
+    const uint32_t left_out = from_picture - static_cast<uint32_t>(picture_bytes);
+    const unsigned first = (picture_address + picture_bytes) & 0xFFFFu;
+    const unsigned last = (image.start_address + image.size - 1) & 0xFFFFu;
+    if (left_out == 1) {
+        print_warning(ctx.diagnostics,
+                      "%s: the picture holds the %zu bytes from &H%04X; the byte at &H%04X is not in it",
+                      ctx.output_name.c_str(), picture_bytes, picture_address, first);
+        return;
+    }
+    print_warning(ctx.diagnostics,
+                  "%s: the picture holds the %zu bytes from &H%04X; "
+                  "the %u bytes from &H%04X to &H%04X are not in it",
+                  ctx.output_name.c_str(), picture_bytes, picture_address, static_cast<unsigned>(left_out),
+                  first, last);
+}
+
 }  // namespace
 
 int write_bmp(RunContext& ctx, std::string& out)
@@ -52,6 +78,7 @@ int write_bmp(RunContext& ctx, std::string& out)
 
     print_console(ctx.console, "Pixel Size = 192 x %s\nBmp%sFile Created.\n", tall ? "64" : "32",
                   ctx.options.monochrome ? "(mono) " : " ");
+    warn_about_undrawn_bytes(ctx, picture_address, offset, picture_bytes);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/console.h"
 #include "formats/image_access.h"
+#include "formats/source_checks.h"
 #include "formats/text_lines.h"
 #include "formats/text_output.h"
 
@@ -28,7 +29,7 @@ void print_line_and(RunContext& ctx, const std::string& line, const char* messag
 // pairs, an optional separator and two checksum digits. expected is the
 // address the line must have; it does not wrap past 0xFFFF so that data
 // running off the top of memory is caught. Returns false after printing.
-bool read_pj_line(RunContext& ctx, const std::string& line, uint16_t line_number, bool first,
+bool read_pj_line(RunContext& ctx, const std::string& line, uint64_t line_number, bool first,
                   uint32_t& expected)
 {
     uint16_t address = 0;
@@ -42,7 +43,8 @@ bool read_pj_line(RunContext& ctx, const std::string& line, uint16_t line_number
     }
     if (address != expected) {
         print_console(ctx.console, "%s\n", line.c_str());
-        print_console(ctx.console, "Line %d:Illigal Address %x %x\n", static_cast<int>(line_number),
+        print_console(ctx.console, "Line %llu:Illigal Address %x %x\n",
+                      static_cast<unsigned long long>(line_number),
                       static_cast<unsigned>(expected), static_cast<unsigned>(address));
         return false;
     }
@@ -76,7 +78,8 @@ bool read_pj_line(RunContext& ctx, const std::string& line, uint16_t line_number
     }
     if ((running_sum & 0xFFu) != checksum) {
         print_console(ctx.console, "%s\n", line.c_str());
-        print_console(ctx.console, "Line %d:Sum Error. %d %x %x\n", static_cast<int>(line_number),
+        print_console(ctx.console, "Line %llu:Sum Error. %d %x %x\n",
+                      static_cast<unsigned long long>(line_number),
                       static_cast<int>(field.size()), static_cast<unsigned>(running_sum),
                       static_cast<unsigned>(checksum));
         return false;
@@ -98,7 +101,14 @@ int read_pj_hex(RunContext& ctx, InputSource& source)
     std::string line;
     uint16_t result = 0;
     do {
-        result = read_packed_line(source, line);
+        if (!read_image_line(ctx, source, line, result)) {
+            return 1;
+        }
+        // A line too long for the buffer would lose its rest, checksum included.
+        if (result == kLineCut) {
+            print_line_and(ctx, line, "Illigal data\n");
+            return 1;
+        }
         if (!line.empty()) {
             if (!read_pj_line(ctx, line, source.line_counter, first, expected)) {
                 return 1;

@@ -1,9 +1,62 @@
 #include "formats/input_source.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
+
+namespace {
+
+// Opens path as a stream on a regular file, or says why not.
+OpenFailure open_regular_file(const std::string& path, std::FILE*& file)
+{
+    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it is
+    // cleared again once the file is known to be regular.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT ? OpenFailure::Missing : OpenFailure::Unreadable;
+    }
+    struct stat info {};
+    OpenFailure failure = OpenFailure::None;
+    if (fstat(fd, &info) != 0) {
+        failure = OpenFailure::Unreadable;
+    } else if (!S_ISREG(info.st_mode)) {
+        failure = OpenFailure::NotRegular;
+    } else {
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+            file = fdopen(fd, "rb");
+        }
+        if (file == nullptr) {
+            failure = OpenFailure::Unreadable;
+        }
+    }
+    if (failure != OpenFailure::None) {
+        close(fd);
+    }
+    return failure;
+}
+
+// One byte from the file or the memory block, with no limit; -1 at the end.
+int next_raw_byte(InputSource& source)
+{
+    if (source.file != nullptr) {
+        const int c = getc_unlocked(source.file);
+        if (c == EOF && std::ferror(source.file)) {
+            source.failed = true;
+        }
+        return c == EOF ? -1 : c;
+    }
+    if (source.data == nullptr || source.position >= source.data_size) {
+        return -1;
+    }
+    return source.data[source.position++];
+}
+
+}  // namespace
 
 InputSource memory_source(const void* data, size_t size)
 {
@@ -18,20 +71,16 @@ InputSource memory_source(const std::string& text)
     return memory_source(text.data(), text.size());
 }
 
-bool open_file_source(InputSource& source, const std::string& path)
+bool open_file_source(InputSource& source, const std::string& path, OpenFailure* failure)
 {
     source = InputSource{};
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        return false;
+    std::FILE* file = nullptr;
+    const OpenFailure outcome = open_regular_file(path, file);
+    if (failure != nullptr) {
+        *failure = outcome;
     }
     source.file = file;
-    return true;
+    return outcome == OpenFailure::None;
 }
 
 void close_source(InputSource& source)
@@ -44,17 +93,19 @@ void close_source(InputSource& source)
 
 int source_get(InputSource& source)
 {
-    if (source.file != nullptr) {
-        const int c = std::fgetc(source.file);
-        if (c == EOF && std::ferror(source.file)) {
-            source.failed = true;
+    if (source.bytes_taken >= source.read_limit) {
+        // One byte beyond the limit shows that the source is too large; it
+        // is not delivered.
+        if (!source.too_large && next_raw_byte(source) >= 0) {
+            source.too_large = true;
         }
-        return c == EOF ? -1 : c;
-    }
-    if (source.data == nullptr || source.position >= source.data_size) {
         return -1;
     }
-    return source.data[source.position++];
+    const int c = next_raw_byte(source);
+    if (c >= 0) {
+        ++source.bytes_taken;
+    }
+    return c;
 }
 
 size_t source_read(InputSource& source, uint8_t* out, size_t count)

@@ -7,6 +7,7 @@
 #include "formats/format_tables.h"
 #include "formats/output_file.h"
 #include "formats/output_name.h"
+#include "formats/source_checks.h"
 #include "symbols/labels.h"
 #include "symbols/status_codes.h"
 #include "symbols/symbol_file.h"
@@ -170,16 +171,28 @@ int read_binary(RunContext& ctx, InputSource& source)
     // Never past address 0xFFFF; the rest of the file is ignored.
     const uint64_t room = kMaxImageSize - image.start_address;
     uint64_t left = std::min(file_size, room);
+    if (file_size > room) {
+        print_warning(ctx.diagnostics,
+                      "%s: only the first %llu of its %llu bytes are read; "
+                      "the other %llu would lie above &HFFFF",
+                      ctx.options.source_name.c_str(), static_cast<unsigned long long>(room),
+                      static_cast<unsigned long long>(file_size),
+                      static_cast<unsigned long long>(file_size - room));
+    }
     uint8_t block[4096];
     while (left > 0) {
         const size_t got = source_read(source, block, static_cast<size_t>(std::min<uint64_t>(left, sizeof block)));
         if (got == 0) {
-            break;  // the file ended early (it shrank, or a read failed): keep what arrived
+            break;  // the file ended early: it shrank, or a read failed
         }
         for (size_t i = 0; i < got; ++i) {
             append_image_byte(image, block[i]);
         }
         left -= got;
+    }
+    // A shrunken file gives what it holds; a failed read gives nothing.
+    if (!source_read_cleanly(ctx, source)) {
+        return 1;
     }
     // A full 64 KB image holds its length 65536 as 0, "no limit".
     image.length = static_cast<uint16_t>(image.size);

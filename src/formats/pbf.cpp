@@ -5,6 +5,7 @@
 
 #include "app/console.h"
 #include "formats/image_access.h"
+#include "formats/source_checks.h"
 #include "formats/text_lines.h"
 #include "formats/text_output.h"
 
@@ -123,6 +124,14 @@ std::string program_name(const std::string& output_name, uint16_t execute_addres
     std::string name;
     to_upper_copy(name, separator == std::string::npos ? output_name
                                                        : output_name.substr(separator + 1));
+    // A comma would end the name in the header, a line end or other control
+    // byte would break the header line: the tool could not read its own file.
+    for (char& c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == ',' || byte < 0x20 || byte == 0x7F) {
+            c = '_';
+        }
+    }
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos) {
         name.resize(dot);
@@ -156,7 +165,14 @@ int read_pbf(RunContext& ctx, InputSource& source)
     std::string line;
     uint16_t result = 0;
     do {
-        result = read_packed_line(source, line);
+        if (!read_image_line(ctx, source, line, result)) {
+            return 1;
+        }
+        // A line too long for the buffer would lose its rest.
+        if (result == kLineCut) {
+            print_console(ctx.console, "PBF File Read Error.\n");
+            return 1;
+        }
         if (!line.empty() && !read_data_line(ctx, line)) {
             return 1;
         }

@@ -9,8 +9,9 @@
 #include "formats/input_source.h"
 
 // The name written into PBF and BASIC DATA headers: the last component of
-// output_name (after its last '\' or '/'), upper-cased (a-z only), with its
-// extension replaced by ".EXE" when there is an execute address, else ".BIN".
+// output_name (after its last '\' or '/'), upper-cased (a-z only), with ','
+// and control bytes (below 0x20, and 0x7F) turned into '_' and its extension
+// replaced by ".EXE" when there is an execute address, else ".BIN".
 std::string program_name(const std::string& output_name, uint16_t execute_address);
 
 // Reads a PBF file; the addresses come from its header.

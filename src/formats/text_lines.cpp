@@ -1,5 +1,7 @@
 #include "formats/text_lines.h"
 
+#include <cstring>
+
 namespace {
 
 // One byte of input, keeping the physical line number in step: a line ends
@@ -21,60 +23,46 @@ int next_byte(InputSource& source)
     return c;
 }
 
-void cut_at_nul(std::string& line)
+// Both line readers: up to kLineBufferSize bytes gathered in a local buffer
+// and stored once. LF ends a line; in a packed line CR, ';' and the single
+// quote end it too and blanks and tabs are dropped, while a plain line drops
+// CR. The line is cut at a NUL byte, as a terminated text would be.
+uint16_t read_line(InputSource& source, std::string& line, bool packed)
 {
-    const size_t nul = line.find('\0');
-    if (nul != std::string::npos) {
-        line.resize(nul);
+    char stored[kLineBufferSize];
+    size_t count = 0;
+    source.line_counter = source.next_line;
+    uint16_t result = kLineCut;
+    for (size_t read = 0; read < kLineBufferSize; ++read) {
+        const int c = next_byte(source);
+        if (c == '\n' || (packed && (c == '\r' || c == ';' || c == '\''))) {
+            result = 0;
+            break;
+        }
+        if (c < 0 || c == 0x1A) {
+            result = 2;
+            break;
+        }
+        const bool dropped = packed ? (c == ' ' || c == '\t') : c == '\r';
+        if (!dropped) {
+            stored[count++] = static_cast<char>(c);
+        }
     }
+    const auto* nul = static_cast<const char*>(std::memchr(stored, '\0', count));
+    line.assign(stored, nul != nullptr ? static_cast<size_t>(nul - stored) : count);
+    return result;
 }
 
 }  // namespace
 
 uint16_t read_text_line(InputSource& source, std::string& line)
 {
-    line.clear();
-    source.line_counter = source.next_line;
-    uint16_t result = 5;
-    for (size_t read = 0; read < kLineBufferSize; ++read) {
-        const int c = next_byte(source);
-        if (c == '\n') {
-            result = 0;
-            break;
-        }
-        if (c < 0 || c == 0x1A) {
-            result = 2;
-            break;
-        }
-        if (c != '\r') {
-            line += static_cast<char>(c);
-        }
-    }
-    cut_at_nul(line);
-    return result;
+    return read_line(source, line, false);
 }
 
 uint16_t read_packed_line(InputSource& source, std::string& line)
 {
-    line.clear();
-    source.line_counter = source.next_line;
-    uint16_t result = 5;
-    for (size_t read = 0; read < kLineBufferSize; ++read) {
-        const int c = next_byte(source);
-        if (c == '\n' || c == '\r' || c == ';' || c == '\'') {
-            result = 0;
-            break;
-        }
-        if (c < 0 || c == 0x1A) {
-            result = 2;
-            break;
-        }
-        if (c != ' ' && c != '\t') {
-            line += static_cast<char>(c);
-        }
-    }
-    cut_at_nul(line);
-    return result;
+    return read_line(source, line, true);
 }
 
 bool scan_hex(std::string_view text, size_t count, uint16_t& value)

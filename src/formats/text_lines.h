@@ -11,6 +11,10 @@
 // Line buffer size of both line readers.
 constexpr size_t kLineBufferSize = 256;
 
+// Result of a line reader that met kLineBufferSize bytes without a line end:
+// the line goes on, and the next call returns its next piece.
+constexpr uint16_t kLineCut = 5;
+
 // Reads one line: LF ends it (0), CR is dropped, 0x1A or the end of input
 // gives 2 (what was stored remains the line), 256 bytes without LF give 5.
 // The line is cut at a NUL byte, as a terminated text would be.

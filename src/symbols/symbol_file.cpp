@@ -10,6 +10,7 @@
 
 namespace {
 
+constexpr const char* kSymbolFileName = "symbol.h";
 constexpr size_t kFieldCount = 4;
 constexpr size_t kFieldLimit = 32;    // a field reaching this length is refused
 constexpr size_t kLabelLimit = 8;
@@ -263,6 +264,31 @@ uint16_t split_symbol_line(const std::string& line, ListLine& record)
     return status::kNormal;
 }
 
+namespace {
+
+// At the end of the input: says what of the file was not read because the
+// reading stopped before the file's real end, or because its last line has
+// no line feed.
+void warn_about_unread_end(RunContext& ctx, const InputSource& source, const std::string& text)
+{
+    const auto line = static_cast<unsigned long long>(source.line_counter);
+    if (source.too_large) {
+        print_warning(ctx.diagnostics,
+                      "%s:%llu: reading stopped after %llu bytes, the most that is read; "
+                      "this line and later ones are not read",
+                      kSymbolFileName, line, static_cast<unsigned long long>(source.read_limit));
+    } else if (source.failed) {
+        print_warning(ctx.diagnostics,
+                      "%s:%llu: reading stopped at a read error; this line and later ones are not read",
+                      kSymbolFileName, line);
+    } else if (!text.empty()) {
+        print_warning(ctx.diagnostics, "%s:%llu: the last line is not read: it does not end with a line feed",
+                      kSymbolFileName, line);
+    }
+}
+
+}  // namespace
+
 uint16_t read_symbol_source(RunContext& ctx, InputSource& source)
 {
     uint16_t result = status::kNormal;
@@ -284,6 +310,10 @@ uint16_t read_symbol_source(RunContext& ctx, InputSource& source)
     if (result != status::kEndOfFile) {
         print_console(ctx.console, "ERROR CODE:%03d %s\n", result, error_message_for(result));
         print_console(ctx.console, " %s\n", text.c_str());
+        print_warning(ctx.diagnostics, "%s:%llu: reading stopped at this error; later lines are not read",
+                      kSymbolFileName, static_cast<unsigned long long>(source.line_counter));
+    } else {
+        warn_about_unread_end(ctx, source, text);
     }
     return result;
 }
@@ -291,7 +321,15 @@ uint16_t read_symbol_source(RunContext& ctx, InputSource& source)
 uint16_t read_symbol_file(RunContext& ctx)
 {
     InputSource source;
-    if (!open_file_source(source, "symbol.h")) {
+    OpenFailure failure = OpenFailure::None;
+    if (!open_file_source(source, kSymbolFileName, &failure)) {
+        // A missing file is the normal case of a run without symbols.
+        if (failure == OpenFailure::NotRegular) {
+            print_warning(ctx.diagnostics, "%s: not a regular file; no symbols are read", kSymbolFileName);
+        } else if (failure == OpenFailure::Unreadable) {
+            print_warning(ctx.diagnostics, "%s: cannot be opened for reading; no symbols are read",
+                          kSymbolFileName);
+        }
         return status::kNormal;
     }
     print_console(ctx.console, "Read Symbol file.\n");

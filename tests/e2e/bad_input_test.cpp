@@ -187,8 +187,10 @@ TEST(BadInput, EmptyTruncatedAndGarbageSources)
     }
 }
 
-// A text line holds 256 bytes at most, its line end included: a longer one
-// is cut there and the input ends with it (the PBF header is refused).
+// A text line holds 256 bytes at most, its line end included. A longer
+// text dump line is read on in pieces; in the other forms a longer line is
+// refused, also when its first 256 bytes would be a valid line by
+// themselves, since the rest of the source would be lost.
 TEST(BadInput, LinesOf255To257Characters)
 {
     const std::string pairs255 = repeat("AB", 127) + "C";
@@ -198,15 +200,34 @@ TEST(BadInput, LinesOf255To257Characters)
         {"txt line of 255", "p.txt", pairs255 + "\r\n77\r\n", {"/adr", "0", "/pj"}, "p.hex",
          input_line("p.txt") + kPjDone, 0, pj_hex_of(bytes127 + "\x0C\x77", "0")},
         {"txt line of 256", "p.txt", pairs256 + "\r\n77\r\n", {"/adr", "0", "/pj"}, "p.hex",
-         input_line("p.txt") + kPjDone, 0, pj_hex_of(bytes127 + "\xAB", "0")},
+         input_line("p.txt") + kPjDone, 0, pj_hex_of(bytes127 + "\xAB\x77", "0")},
         {"txt line of 257", "p.txt", pairs256 + "C\r\n77\r\n", {"/adr", "0", "/pj"}, "p.hex",
-         input_line("p.txt") + kPjDone, 0, pj_hex_of(bytes127 + "\xAB", "0")},
+         input_line("p.txt") + kPjDone, 0, pj_hex_of(bytes127 + "\xAB\x0C\x77", "0")},
         {"pbf header of 255", "p.pbf", "N,0,0,0" + repeat(" ", 248) + "\n00,0\n", {"/pj"}, "p.hex",
          input_line("p.pbf") + kPjDone, 0, "0000 00:00\r\n\x1A"},
         {"pbf header of 256", "p.pbf", "N,0,0,0" + repeat(" ", 249) + "\n00,0\n", {"/pj"}, "p.hex",
          input_line("p.pbf") + "PBF File Read Error.\n", 1, ""},
         {"pbf header of 257", "p.pbf", "N,0,0,0" + repeat(" ", 250) + "\n00,0\n", {"/pj"}, "p.hex",
          input_line("p.pbf") + "PBF File Read Error.\n", 1, ""},
+        {"pbf data line of 255", "p.pbf", "N,0,1,0\n0102,3" + repeat(" ", 249) + "\n0304,7\n", {"/pj"}, "p.hex",
+         input_line("p.pbf") + kPjDone, 0, "0000 01020304:0A\r\n\x1A"},
+        {"pbf data line of 256", "p.pbf", "N,0,1,0\n0102,3" + repeat(" ", 250) + "\n0304,7\n", {"/pj"}, "p.hex",
+         input_line("p.pbf") + "PBF File Read Error.\n", 1, ""},
+        {"pbf data line of 257", "p.pbf", "N,0,1,0\n0102,3" + repeat(" ", 250) + "7\n", {"/pj"}, "p.hex",
+         input_line("p.pbf") + "PBF File Read Error.\n", 1, ""},
+        {"bas line of 255", "p.bas", "10 DATA 0102,03" + repeat(" ", 240) + "\n20 DATA 03,03\n", {"/adr", "0", "/pj"},
+         "p.hex", input_line("p.bas") + kPjDone, 0, "0000 010203:06\r\n\x1A"},
+        {"bas line of 256", "p.bas", "10 DATA 0102,03" + repeat(" ", 241) + "\n20 DATA 03,03\n", {"/adr", "0", "/pj"},
+         "p.hex", input_line("p.bas") + "10DATA0102,03\nBAS File Read Error.\n", 1, ""},
+        {"bas comment line of 257", "p.bas", "10 DATA 0102,03\n20 REM" + repeat("x", 251) + "\n30 DATA 03,03\n",
+         {"/adr", "0", "/pj"}, "p.hex", input_line("p.bas") + "20REM" + repeat("x", 250) + "\nBAS File Read Error.\n",
+         1, ""},
+        {"hex line of 255", "p.HEX", "0000 0102:03" + repeat(" ", 243) + "\n0002 03:03\n", {"/pj"}, "p.hx",
+         input_line("p.HEX") + kPjDone, 0, "0000 010203:06\r\n\x1A"},
+        {"hex line of 256", "p.HEX", "0000 0102:03" + repeat(" ", 244) + "\n0002 03:03\n", {"/pj"}, "p.hx",
+         input_line("p.HEX") + "00000102:03\nIlligal data\n", 1, ""},
+        {"hex line of 257", "p.HEX", "0000 0102:03" + repeat(" ", 244) + "3\n", {"/pj"}, "p.hx",
+         input_line("p.HEX") + "00000102:03\nIlligal data\n", 1, ""},
     };
     for (const Row& row : rows) {
         check_row(row);

@@ -41,6 +41,10 @@ TEST(PbfProgramName, TakesLastComponentUpperCasedWithNewExtension)
         {"a.b.bas", 0, "A.B.BIN"},
         {"noext", 1, "NOEXT.EXE"},
         {"m\xE4x_1.pbf", 0, "M\xE4X_1.BIN"},
+        {"a,b.pbf", 0, "A_B.BIN"},
+        {"line\nfeed\r.x\x01y.pbf", 0, "LINE_FEED_.X_Y.BIN"},
+        {"tab\there\x7F\x1F\x20.pbf", 1, "TAB_HERE__ .EXE"},
+        {"dir,1/ok.pbf", 0, "OK.BIN"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(program_name(c.output_name, c.execute), c.expected) << c.output_name;

@@ -48,13 +48,51 @@ TEST(TextDumpReader, StartAddressZeroGivesFullRoom)
     EXPECT_EQ(read.image.length, 0);
 }
 
-TEST(TextDumpReader, LineLongerThanBufferEndsTheInput)
+// The line buffer holds 256 bytes, blanks included; a longer line comes in
+// pieces, and every piece is read, a pair straddling two pieces included.
+TEST(TextDumpReader, LinesLongerThanTheBufferAreReadWhole)
 {
-    // 256 bytes of blanks and digits form one line; the rest is never read.
-    const std::string input = std::string(250, ' ') + "010203" + "04\n05\n";
-    const auto read = run_reader(read_text_dump, input, {0x100});
-    ASSERT_EQ(read.result, 0);
-    EXPECT_EQ(read.image.bytes, (std::vector<uint8_t>{1, 2, 3}));
+    const std::string blanks250(250, ' ');
+    std::string pairs128;
+    for (int i = 0; i < 128; ++i) {
+        pairs128 += "AB";
+    }
+    struct Case {
+        const char* what;
+        std::string input;
+        size_t ab_count;            // the input begins with this many pairs AB
+        std::vector<uint8_t> tail;  // the bytes after them
+    };
+    const Case cases[] = {
+        {"blanks then pairs", blanks250 + "010203" + "04\n05\n", 0, {1, 2, 3, 4, 5}},
+        {"pair across the cut", blanks250 + "0102030" + "4\n05", 0, {1, 2, 3, 4, 5}},
+        {"lone digit after the cut", pairs128 + "C\n77", 128, {0x0C, 0x77}},
+        {"cut at the very end", pairs128, 128, {}},
+        {"cut, then a line end", pairs128 + "\r\n77", 128, {0x77}},
+        {"three pieces", pairs128 + pairs128 + "AB1\n", 257, {0x01}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto read = run_reader(read_text_dump, c.input, {0x100});
+        ASSERT_EQ(read.result, 0) << read.console;
+        std::vector<uint8_t> expected(c.ab_count, 0xAB);
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(read.image.bytes, expected);
+        EXPECT_EQ(read.image.end_address, 0x100 + expected.size() - 1);
+    }
+}
+
+// A fault in a later piece shows that piece, with a digit carried into it.
+TEST(TextDumpReader, FaultInALaterPieceShowsThatPiece)
+{
+    const std::string first = std::string(249, ' ') + "0102030";
+    const auto bad = run_reader(read_text_dump, first + "4G5\n", {0x100});
+    EXPECT_EQ(bad.result, 1);
+    EXPECT_EQ(bad.console, "04G5Illigal data\n");
+
+    const auto full = run_reader(read_text_dump, first + "405\n", {0xFFFE});
+    EXPECT_EQ(full.result, 1);
+    EXPECT_EQ(full.console, "0102030\nBuffer over flow.\n");
 }
 
 TEST(TextDumpReader, RefusesBadInputWithItsMessages)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/e2e_support.h"
@@ -147,6 +148,28 @@ TEST(TextFormsEndToEnd, ReaderFailuresNameTheLineAndWriteNothing)
     expect_run(folder, {"empty.txt", "/adr", "0", "/pj"}, 1, "File no data.\n");
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"empty.txt", "intel.hex", "pair.bas",
                                                           "sum.hex", "sum.pbf", "top.txt"}));
+}
+
+// A comma or a control byte in the source name would break the header the
+// name goes into; it is written as '_', so the tool reads its own file back.
+TEST(TextFormsEndToEnd, ProgramNamesInHeadersAreReadBack)
+{
+    const std::string image("\x01\x02\x03", 3);
+    const std::pair<std::string, std::string> names[] = {
+        {"my,prog", "MY_PROG"}, {"line\nfeed", "LINE_FEED"}, {"cr\rtab\tdel\x7F", "CR_TAB_DEL_"}};
+    for (const auto& [stem, name] : names) {
+        SCOPED_TRACE(stem);
+        TempFolder folder;
+        folder.write(stem + ".dat", image);
+        expect_run(folder, {stem + ".dat", "/adr", "4096", "4097", "/p"}, 0, kPbfDone);
+        EXPECT_EQ(folder.read(stem + ".pbf"), crlf(name + ".EXE,4096,4098,4097\n010203,6\n") + "\x1A");
+        expect_run(folder, {stem + ".pbf", "/b"}, 0, "Bin File Created.\n");
+        EXPECT_EQ(folder.read(stem + ".bin"), image);
+
+        expect_run(folder, {stem + ".dat", "/adr", "4096", "/bas"}, 0, kBasicDone);
+        EXPECT_EQ(folder.read(stem + ".bas"),
+                  crlf("999 DATA " + name + ".BIN,&H1000,&H1002,&H0\n1000 DATA 010203,06\n") + "\x1A");
+    }
 }
 
 TEST(TextFormsEndToEnd, IntelHexAcceptedByObjcopy)

@@ -9,7 +9,7 @@ namespace {
 struct LineResult {
     uint16_t status;
     std::string text;
-    uint16_t line_number;
+    uint64_t line_number;
 };
 
 template <typename Reader>

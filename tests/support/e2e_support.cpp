@@ -59,6 +59,10 @@ std::vector<std::string> TempFolder::entries() const {
 }
 
 ToolRun TempFolder::run(const std::vector<std::string>& args) const {
+    return run(args, 0);
+}
+
+ToolRun TempFolder::run(const std::vector<std::string>& args, unsigned seconds) const {
     const std::string capture = path_ + "/../" +
                                 std::filesystem::path(path_).filename().string() + ".console";
     const std::string error_capture = capture + ".errors";
@@ -76,6 +80,7 @@ ToolRun TempFolder::run(const std::vector<std::string>& args) const {
         std::vector<std::string> copies(args);
         for (auto& arg : copies) argv.push_back(arg.data());
         argv.push_back(nullptr);
+        alarm(seconds);  // kept across execv; 0 sets no limit
         execv(binary.c_str(), argv.data());
         _exit(127);
     }

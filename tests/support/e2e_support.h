@@ -31,6 +31,9 @@ public:
 
     // Runs hd61dis with args in this folder as the current directory.
     ToolRun run(const std::vector<std::string>& args) const;
+    // As run, but the tool is killed by SIGALRM (exit status 128 + 14) when
+    // it has not ended within seconds, so that a hang fails the test.
+    ToolRun run(const std::vector<std::string>& args, unsigned seconds) const;
 
 private:
     std::string path_;

@@ -331,6 +331,53 @@ TEST_F(SymbolFileTest, OverlongLinesAndGarbage)
     }
 }
 
+// What the reading leaves out is named on the diagnostics stream, with the
+// line: a last line without a line feed, and all lines after a stop.
+TEST(SymbolFileWarnings, NameTheLinesThatAreNotRead)
+{
+    const std::string long_line = ";" + std::string(300, 'x');
+    struct Case {
+        const char* what;
+        std::string text;
+        uint64_t read_limit;
+        uint16_t result;
+        bool b_read;          // the label B was added
+        const char* warning;  // after "hd61dis: warning: symbol.h:"
+    };
+    const Case cases[] = {
+        {"whole file", "A: EQU 1\nB: EQU 2\n", kSourceReadLimit, 2, true, ""},
+        {"no line feed at the end", "A: EQU 1\n\nB: EQU 2", kSourceReadLimit, 2, false,
+         "3: the last line is not read: it does not end with a line feed"},
+        {"Ctrl-Z before the line feed", "A: EQU 1\nB: EQU 2\x1A\nC: EQU 3\n", kSourceReadLimit, 2, false,
+         "2: the last line is not read: it does not end with a line feed"},
+        {"Ctrl-Z at a line start", "A: EQU 1\n\x1A" "B: EQU 2\n", kSourceReadLimit, 2, false, ""},
+        {"error", "A: EQU 1\r\nA: EQU 2\r\nB: EQU 3\r\n", kSourceReadLimit, 16, false,
+         "2: reading stopped at this error; later lines are not read"},
+        {"error on the last line", "A: EQU 1\nA: EQU 2\n", kSourceReadLimit, 16, false,
+         "2: reading stopped at this error; later lines are not read"},
+        {"line too long", "A: EQU 1\n\n" + long_line + "\nB: EQU 2\n", kSourceReadLimit, 5, false,
+         "3: reading stopped at this error; later lines are not read"},
+        {"up to the read limit", "A: EQU 1\nB: EQU 2\n", 18, 2, true, ""},
+        {"past the read limit", "A: EQU 1\nB: EQU 2\n", 17, 2, false,
+         "2: reading stopped after 17 bytes, the most that is read; this line and later ones are not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ostringstream console;
+        std::ostringstream diagnostics;
+        RunContext ctx(console, diagnostics);
+        reset_label_store(ctx.labels);
+        InputSource source = memory_source(c.text);
+        source.read_limit = c.read_limit;
+        EXPECT_EQ(read_symbol_source(ctx, source), c.result);
+        const std::string warning(c.warning);
+        EXPECT_EQ(diagnostics.str(), warning.empty() ? "" : "hd61dis: warning: symbol.h:" + warning + "\n");
+        uint16_t address = 0;
+        EXPECT_EQ(label_address_of(ctx.labels, "A", address), 0);
+        EXPECT_EQ(label_address_of(ctx.labels, "B", address) == 0, c.b_read);
+    }
+}
+
 struct SplitCase {
     const char* line;
     uint16_t result;

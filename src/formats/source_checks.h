@@ -1,0 +1,17 @@
+#pragma once
+// What the image readers share so that a source read only in part is never
+// taken for the whole image.
+#include <cstdint>
+#include <string>
+
+#include "app/run_context.h"
+#include "formats/input_source.h"
+
+// False, after its console message, when reading source went wrong: it
+// passed its read limit ("Source file too large.") or a read failed
+// ("File read error.").
+bool source_read_cleanly(RunContext& ctx, const InputSource& source);
+
+// The text image readers' next line: read_packed_line into line and its
+// result into result, then source_read_cleanly. False after the message.
+bool read_image_line(RunContext& ctx, InputSource& source, std::string& line, uint16_t& result);
