@@ -143,9 +143,11 @@ TEST(OutputSafety, NoOutputReplacesItsSource)
         const ToolRun convert = other.run({source, "/adr", "0xF000", "/b"});
         EXPECT_EQ(convert.console,
                   kBanner + "Input : " + source + " \nFile Create Error.\n");
-        EXPECT_EQ(convert.errors,
-                  "hd61dis: " + std::string(source[0] == 'p' ? "p" : "q") +
-                      ".bin: it is the source file\n");
+        const std::string stem(1, source[0]);
+        EXPECT_EQ(convert.errors, "hd61dis: warning: " + std::string(source) +
+                                      ": only the first 4096 of its 8192 bytes are read; the "
+                                      "other 4096 would lie above &HFFFF\nhd61dis: " +
+                                      stem + ".bin: it is the source file\n");
         EXPECT_EQ(convert.exit_status, 1);
     }
     EXPECT_EQ(other.read("p.bin"), std::string(8192, 'Z'));
