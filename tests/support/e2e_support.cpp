@@ -58,6 +58,22 @@ std::vector<std::string> TempFolder::entries() const {
     return names;
 }
 
+namespace {
+
+// Replaces the forked child with hd61dis and args.
+[[noreturn]] void exec_tool(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    std::string binary = HD61DIS_BINARY;
+    argv.push_back(binary.data());
+    std::vector<std::string> copies(args);
+    for (auto& arg : copies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+}
+
+}  // namespace
+
 ToolRun TempFolder::run(const std::vector<std::string>& args) const {
     return run(args, 0);
 }
@@ -74,15 +90,8 @@ ToolRun TempFolder::run(const std::vector<std::string>& args, unsigned seconds) 
         if (out == nullptr || err == nullptr || chdir(path_.c_str()) != 0) _exit(127);
         dup2(fileno(out), STDOUT_FILENO);
         dup2(fileno(err), STDERR_FILENO);
-        std::vector<char*> argv;
-        std::string binary = HD61DIS_BINARY;
-        argv.push_back(binary.data());
-        std::vector<std::string> copies(args);
-        for (auto& arg : copies) argv.push_back(arg.data());
-        argv.push_back(nullptr);
         alarm(seconds);  // kept across execv; 0 sets no limit
-        execv(binary.c_str(), argv.data());
-        _exit(127);
+        exec_tool(args);
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -126,14 +135,7 @@ int start_tool(const std::string& folder, const std::vector<std::string>& args,
                            static_cast<rlim_t>(setup.file_size_limit)};
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    std::vector<char*> argv;
-    std::string binary = HD61DIS_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies(args);
-    for (auto& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
+    exec_tool(args);
 }
 
 int wait_tool(int pid, int seconds) {
