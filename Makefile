@@ -17,7 +17,7 @@ release:
 	cmake --build build -j $(JOBS) --target hd61dis
 
 test:
-	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DHD61_SANITIZE=ON
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DHD61_SANITIZE=ON -DHD61_WERROR=ON
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) fuzz-smoke
@@ -38,9 +38,10 @@ demo: release
 	cd build/demo && ../hd61dis demo.bin /adr 0x7000 0x7000
 	@echo "Listing written to build/demo/demo.lst"
 
-# Times the disassembly of four 64 KB images, in process and as runs of the
-# real binary (with its peak memory), next to objdump.
+# Times the release binary on 64 KB workloads next to a floor program that
+# only reads and writes, objdump, and da65 when installed.
 bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHD61_TESTS=OFF -DHD61_BENCH=ON
-	cmake --build build-bench -j $(JOBS) --target hd61_bench hd61dis
-	./build-bench/hd61_bench build-bench
+	cmake --build build-bench -j $(JOBS) --target hd61_bench hd61_floor hd61dis
+	mkdir -p build-bench/run
+	./build-bench/hd61_bench build-bench/run build-bench/hd61dis build-bench/floor

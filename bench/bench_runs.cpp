@@ -1,0 +1,204 @@
+// Times hd61dis as a whole process on 64 KB workloads, side by side with a
+// floor program that only reads the image and writes as many bytes of text,
+// with objdump, and with da65 when it is installed. Runs alternate between
+// the programs; every figure is the median of the rounds. Not a test: run it
+// with `make bench`.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 11;
+
+struct Workload {
+    const char* name;
+    std::string image;                // written as bench.bin
+    std::string symbols;              // symbol.h, empty for none
+    std::vector<std::string> args;    // after the binary
+    std::string output;               // the file the run writes
+    bool compare_disassemblers = true;
+};
+
+std::string random_bytes(size_t count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes;
+    for (size_t i = 0; i < count; ++i) bytes += static_cast<char>(random());
+    return bytes;
+}
+
+// JP, CAL and LDW to random addresses in turn: about 17000 labels.
+std::string branch_dense()
+{
+    std::mt19937 random(6170);
+    std::string bytes;
+    for (uint32_t k = 0; bytes.size() + 4 <= 65536; ++k) {
+        const uint16_t target = static_cast<uint16_t>(random());
+        const char kinds[] = {'\x37', '\x77', '\xD1'};
+        bytes += kinds[k % 3];
+        if (k % 3 == 2) bytes += '\x05';
+        bytes += static_cast<char>(target);
+        bytes += static_cast<char>(target >> 8);
+    }
+    bytes.resize(65536, '\xF7');
+    return bytes;
+}
+
+struct Sample {
+    double ms = -1;
+    long peak_kb = 0;
+};
+
+// Runs args in folder with standard output and error thrown away.
+Sample run_child(const std::string& folder, const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    const auto begin = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0 || !std::freopen("/dev/null", "w", stdout) ||
+            !std::freopen("/dev/null", "w", stderr)) {
+            _exit(127);
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    Sample sample;
+    sample.peak_kb = usage.ru_maxrss;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        sample.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    }
+    return sample;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty() || *std::min_element(values.begin(), values.end()) < 0) return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void write_file(const std::string& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+long file_size(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : 0;
+}
+
+bool on_path(const char* program)
+{
+    const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+struct Row {
+    double tool = -1, floor = -1, objdump = -1, da65 = -1;
+    long peak = 0;
+};
+
+Row measure(const Workload& work, const std::string& folder, const std::string& tool,
+            const std::string& floor_program, bool have_da65)
+{
+    write_file(folder + "/bench.bin", work.image);
+    std::remove((folder + "/symbol.h").c_str());
+    if (!work.symbols.empty()) write_file(folder + "/symbol.h", work.symbols);
+    std::vector<std::string> tool_args{tool};
+    tool_args.insert(tool_args.end(), work.args.begin(), work.args.end());
+    run_child(folder, tool_args);  // once first, to learn the output's size
+    const std::string bytes = std::to_string(file_size(folder + "/" + work.output));
+    std::vector<double> tool_ms, floor_ms, objdump_ms, da65_ms;
+    Row row;
+    for (int round = 0; round < kRounds; ++round) {
+        const Sample sample = run_child(folder, tool_args);
+        tool_ms.push_back(sample.ms);
+        row.peak = std::max(row.peak, sample.peak_kb);
+        floor_ms.push_back(run_child(folder, {floor_program, "bench.bin", "floor.out", bytes}).ms);
+        if (!work.compare_disassemblers) continue;
+        objdump_ms.push_back(
+            run_child(folder, {"sh", "-c", "objdump -D -b binary -m i8086 bench.bin > objdump.out"}).ms);
+        if (have_da65) da65_ms.push_back(run_child(folder, {"da65", "-o", "da65.out", "bench.bin"}).ms);
+    }
+    row.tool = median(tool_ms);
+    row.floor = median(floor_ms);
+    row.objdump = work.compare_disassemblers ? median(objdump_ms) : -1;
+    row.da65 = have_da65 && work.compare_disassemblers ? median(da65_ms) : -1;
+    return row;
+}
+
+std::vector<Workload> workloads()
+{
+    const std::string random64 = random_bytes(65536, 61700);
+    const std::string all_data =
+        "TBL: SAW 0,&H3FFF\nMSG: SAS &H4000,&H7FFF\nPIC: SAB &H8000,&H9FFF,8\n SA &HA000,&HFFFF\n";
+    return {
+        {"random 64 KB", random64, "", {"bench.bin", "/adr", "0"}, "bench.lst"},
+        {"branch-dense 64 KB", branch_dense(), "", {"bench.bin", "/adr", "0"}, "bench.lst"},
+        {"all data 64 KB", random64, all_data, {"bench.bin", "/adr", "0"}, "bench.lst"},
+        {"random 64 KB /nc", random64, "", {"bench.bin", "/adr", "0", "/nc"}, "bench.s"},
+        {"/pj of 64 KB", random64, "", {"bench.bin", "/adr", "0", "/pj"}, "bench.hex", false},
+        {"/c of 64 KB", random64, "", {"bench.bin", "/adr", "0", "/c"}, "bench.c", false},
+        {"random 4 KB", random_bytes(4096, 61700), "", {"bench.bin", "/adr", "0"}, "bench.lst"},
+    };
+}
+
+std::string ratio(double a, double b)
+{
+    if (a < 0 || b <= 0) return "     -";
+    char text[16];
+    std::snprintf(text, sizeof text, "%6.2f", a / b);
+    return text;
+}
+
+}  // namespace
+
+// bench FOLDER TOOL FLOOR: the folder receives the images and outputs.
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: hd61_bench FOLDER HD61DIS FLOOR\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const std::string tool = realpath(argv[2], nullptr);
+    const std::string floor_program = realpath(argv[3], nullptr);
+    const bool have_da65 = on_path("da65");
+    const long bare = run_child(folder, {tool, "--version"}).peak_kb;
+    std::printf("median of %d alternating runs, wall ms; ratios are hd61dis / other\n\n", kRounds);
+    std::printf("| workload | hd61dis | floor | vs floor | objdump | da65 | vs da65 | peak KB (bare %ld) |\n",
+                bare);
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
+    double time4 = -1, time64 = -1;
+    for (const Workload& work : workloads()) {
+        const Row row = measure(work, folder, tool, floor_program, have_da65);
+        std::printf("| %s | %.1f | %.1f | %s | %.1f | %.1f | %s | %ld |\n", work.name, row.tool,
+                    row.floor, ratio(row.tool, row.floor).c_str(), row.objdump, row.da65,
+                    ratio(row.tool, row.da65).c_str(), row.peak);
+        if (std::string(work.name) == "random 64 KB") time64 = row.tool;
+        if (std::string(work.name) == "random 4 KB") time4 = row.tool;
+    }
+    std::printf("\n64 KB / 4 KB wall time: %s (16 would be linear in the bytes)\n",
+                ratio(time64, time4).c_str());
+    if (!have_da65) std::printf("(da65 not installed: its columns show -1)\n");
+    return 0;
+}
