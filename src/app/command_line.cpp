@@ -1,65 +1,20 @@
 #include "app/command_line.h"
 
 #include <new>
+#include <sstream>
 
 #include "app/console.h"
 #include "app/disassembly_run.h"
+#include "app/long_options.h"
 #include "app/run_context.h"
+#include "app/switch_table.h"
+#include "app/usage.h"
+#include "formats/text_lines.h"
 #include "formats/temp_files.h"
 #include "symbols/number_parser.h"
 #include "symbols/status_codes.h"
 
 namespace {
-
-// The most arguments accepted, the program name included.
-constexpr int kMaxArguments = 9;
-
-enum class SwitchAction {
-    IntelHex, PjHex, DbSource, BasicData, Pbf, QuickLoader, Binary, CSource,
-    Mono, Bitmap, Address, Words, SourceMode, LabelOffsets, FromExecute,
-    DataTail, DataTailUndefined, SplitMidLabels, NoTabs, NamedRegisters, Pictures,
-};
-
-struct SwitchEntry {
-    const char* lower;
-    const char* upper;
-    SwitchAction action;
-    const char* help;
-};
-
-const SwitchEntry kSwitches[] = {
-    {"/hex", "/HEX", SwitchAction::IntelHex, "convert to Intel HEX (.hex, or .hx from a .HEX source)"},
-    {"/pj", "/PJ", SwitchAction::PjHex, "convert to PJ HEX (.hex, or .hx from a .HEX source)"},
-    {"/db", "/DB", SwitchAction::DbSource, "convert to DB assembler source (.lst, with /nc .s)"},
-    {"/bas", "/BAS", SwitchAction::BasicData, "convert to BASIC DATA lines (.bas)"},
-    {"/p", "/P", SwitchAction::Pbf, "convert to PBF (.pbf)"},
-    {"/q", "/Q", SwitchAction::QuickLoader, "convert to quick-loader DATA lines (.ql)"},
-    {"/b", "/B", SwitchAction::Binary, "convert to raw binary (.bin)"},
-    {"/c", "/C", SwitchAction::CSource, "convert to C source (.c)"},
-    {"/mono", "/MONO", SwitchAction::Mono, "[adr]  convert to a monochrome BMP picture (.bmp) from adr"},
-    {"/bmp", "/BMP", SwitchAction::Bitmap, "[adr]  convert to a BMP picture (.bmp) from adr"},
-    {"/adr", "/ADR", SwitchAction::Address, "[start [execute]]  load and execute addresses"},
-    {"/w", "/W", SwitchAction::Words, "[last]  word-wide code up to last (whole image without; above &H8000 off)"},
-    {"/nc", "/NC", SwitchAction::SourceMode, "write assembler source (.s) instead of a listing"},
-    {"/lo", "/LO", SwitchAction::LabelOffsets, "name labels inside instructions as offsets"},
-    {"/s", "/S", SwitchAction::FromExecute, "start disassembly at the execute address"},
-    {"/d", "/D", SwitchAction::DataTail, "with /s: end at two zero bytes, the rest as DB lines"},
-    {"/d1", "/D1", SwitchAction::DataTailUndefined, "as /d, also ending at an undefined instruction"},
-    {"/m", "/M", SwitchAction::SplitMidLabels, "split instructions that hold a call label inside"},
-    {"/ntab", "/NTAB", SwitchAction::NoTabs, "pad fields with blanks instead of tabs"},
-    {"/lv0", "/LV0", SwitchAction::NamedRegisters, "write $SX, $SY, $SZ for the specific index registers"},
-    {"/img", "/IMG", SwitchAction::Pictures, "write bit-pattern data areas as BMP files"},
-};
-
-const SwitchEntry* find_switch(const std::string& argument)
-{
-    for (const auto& entry : kSwitches) {
-        if (argument == entry.lower || argument == entry.upper) {
-            return &entry;
-        }
-    }
-    return nullptr;
-}
 
 void set_conversion(RunOptions& options, ConversionTarget conversion)
 {
@@ -74,16 +29,6 @@ bool take_value(int argc, const char* const* argv, int index, uint16_t& value)
     return index < argc && parse_switch_value(argv[index], value) == status::kNormal;
 }
 
-void print_usage(std::ostream& console)
-{
-    print_console(console, "Usage: hd61dis source.ext [switches]\n");
-    print_console(console, "  sources: .PBF .BAS .HEX .TXT .BMP, anything else is raw binary\n");
-    for (const auto& entry : kSwitches) {
-        print_console(console, "  %-6s %s\n", entry.lower, entry.help);
-    }
-    print_console(console, "  numbers: decimal, &H or 0x hexadecimal, &B binary, \"c\" or \"cc\"\n");
-    print_console(console, "Exit status: 0 after a disassembly or a conversion, 1 after a failure.\n");
-}
 
 }  // namespace
 
@@ -96,84 +41,71 @@ uint16_t parse_switch_value(const std::string& text, uint16_t& value)
     return parse_number(copy, value);
 }
 
-bool parse_command_line(int argc, const char* const* argv, std::ostream& console,
-                        RunOptions& options)
+namespace {
+
+// One "/switch" at argv[index - 1] and the values that follow it; index is
+// moved past what was consumed.
+void apply_switch(const SwitchEntry& entry, int argc, const char* const* argv, int& index,
+                  RunOptions& options)
 {
-    if (argc > kMaxArguments) {
-        print_console(console, "Invalid Parameters.\n");
-        return false;
-    }
-    if (argc < 2) {
-        print_console(console, "Invalid Source File Name.\n");
-        return false;
-    }
-    options = RunOptions{};
-    options.source_name = argv[1];
-
-    int index = 2;
-    while (index < argc) {
-        const SwitchEntry* entry = find_switch(argv[index]);
-        if (entry == nullptr) {
-            print_console(console, "Invalid Parameters.\n");
-            return false;
-        }
-        ++index;
-        uint16_t value = 0;
-        switch (entry->action) {
-        case SwitchAction::IntelHex: set_conversion(options, ConversionTarget::IntelHex); break;
-        case SwitchAction::PjHex: set_conversion(options, ConversionTarget::PjHex); break;
-        case SwitchAction::DbSource: set_conversion(options, ConversionTarget::DbSource); break;
-        case SwitchAction::BasicData: set_conversion(options, ConversionTarget::BasicData); break;
-        case SwitchAction::Pbf: set_conversion(options, ConversionTarget::Pbf); break;
-        case SwitchAction::QuickLoader: set_conversion(options, ConversionTarget::QuickLoader); break;
-        case SwitchAction::Binary: set_conversion(options, ConversionTarget::Binary); break;
-        case SwitchAction::CSource: set_conversion(options, ConversionTarget::CSource); break;
-        case SwitchAction::Mono:
-        case SwitchAction::Bitmap:
-            set_conversion(options, ConversionTarget::Bitmap);
-            options.monochrome = entry->action == SwitchAction::Mono;
-            // A refused value is examined again as a switch and leaves the
-            // picture starting at 0; with no argument left the start stays.
-            if (index < argc) {
-                if (take_value(argc, argv, index, value)) {
-                    options.bitmap_start = value;
-                    ++index;
-                } else {
-                    options.bitmap_start = 0;
-                }
-            }
-            break;
-        case SwitchAction::Address:
-            while (take_value(argc, argv, index, value)) {
-                options.load_addresses.push_back(value);
+    uint16_t value = 0;
+    switch (entry.action) {
+    case SwitchAction::IntelHex: set_conversion(options, ConversionTarget::IntelHex); break;
+    case SwitchAction::PjHex: set_conversion(options, ConversionTarget::PjHex); break;
+    case SwitchAction::DbSource: set_conversion(options, ConversionTarget::DbSource); break;
+    case SwitchAction::BasicData: set_conversion(options, ConversionTarget::BasicData); break;
+    case SwitchAction::Pbf: set_conversion(options, ConversionTarget::Pbf); break;
+    case SwitchAction::QuickLoader: set_conversion(options, ConversionTarget::QuickLoader); break;
+    case SwitchAction::Binary: set_conversion(options, ConversionTarget::Binary); break;
+    case SwitchAction::CSource: set_conversion(options, ConversionTarget::CSource); break;
+    case SwitchAction::Mono:
+    case SwitchAction::Bitmap:
+        set_conversion(options, ConversionTarget::Bitmap);
+        options.monochrome = entry.action == SwitchAction::Mono;
+        // A refused value is examined again as a switch and leaves the
+        // picture starting at 0; with no argument left the start stays.
+        if (index < argc) {
+            if (take_value(argc, argv, index, value)) {
+                options.bitmap_start = value;
                 ++index;
+            } else {
+                options.bitmap_start = 0;
             }
-            break;
-        case SwitchAction::Words:
-            options.word_area_end = 0xFFFF;
-            while (take_value(argc, argv, index, value)) {
-                if (value > 0x8000) {
-                    options.word_area_end = 0;
-                } else if (value != 0) {
-                    options.word_area_end = value;
-                }
-                ++index;
-            }
-            break;
-        case SwitchAction::SourceMode: options.source_mode = true; break;
-        case SwitchAction::LabelOffsets: options.label_offsets = true; break;
-        case SwitchAction::FromExecute: options.from_execute = true; break;
-        case SwitchAction::DataTail: options.data_tail = 1; break;
-        case SwitchAction::DataTailUndefined: options.data_tail = 2; break;
-        case SwitchAction::SplitMidLabels: options.split_mid_labels = true; break;
-        case SwitchAction::NoTabs: options.tab_layout = false; break;
-        case SwitchAction::NamedRegisters: options.named_specific_registers = true; break;
-        case SwitchAction::Pictures: options.extract_pictures = true; break;
         }
+        break;
+    case SwitchAction::Address:
+        while (take_value(argc, argv, index, value)) {
+            options.load_addresses.push_back(value);
+            ++index;
+        }
+        break;
+    case SwitchAction::Words:
+        options.word_area_end = 0xFFFF;
+        while (take_value(argc, argv, index, value)) {
+            if (value > 0x8000) {
+                options.word_area_end = 0;
+            } else if (value != 0) {
+                options.word_area_end = value;
+            }
+            ++index;
+        }
+        break;
+    case SwitchAction::SourceMode: options.source_mode = true; break;
+    case SwitchAction::LabelOffsets: options.label_offsets = true; break;
+    case SwitchAction::FromExecute: options.from_execute = true; break;
+    case SwitchAction::DataTail: options.data_tail = 1; break;
+    case SwitchAction::DataTailUndefined: options.data_tail = 2; break;
+    case SwitchAction::SplitMidLabels: options.split_mid_labels = true; break;
+    case SwitchAction::NoTabs: options.tab_layout = false; break;
+    case SwitchAction::NamedRegisters: options.named_specific_registers = true; break;
+    case SwitchAction::Pictures: options.extract_pictures = true; break;
     }
+}
 
-    // Word-wide decoding excludes starting at the execute address, and the
-    // data tail only works together with that start.
+// Word-wide decoding excludes starting at the execute address, and the data
+// tail only works together with that start.
+void reconcile(RunOptions& options)
+{
     if (options.word_area_end != 0) {
         options.from_execute = false;
         options.data_tail = 0;
@@ -181,34 +113,131 @@ bool parse_command_line(int argc, const char* const* argv, std::ostream& console
     if (!options.from_execute) {
         options.data_tail = 0;
     }
-    return true;
 }
 
-int run_command_line(int argc, const char* const* argv, std::ostream& console)
+// Why an argument is neither a switch nor a value, for standard error.
+std::string refusal_reason(const std::string& argument, const std::string& previous)
+{
+    std::string upper;
+    to_upper_copy(upper, argument);
+    for (const auto& entry : kSwitches) {
+        if (upper == entry.upper) {
+            return "switches are all lower or all upper case";
+        }
+    }
+    if (!argument.empty() && argument[0] == '/') {
+        return "no such switch";
+    }
+    const SwitchEntry* last = find_switch(previous);
+    if (last != nullptr && (last->action == SwitchAction::Address || last->action == SwitchAction::Words ||
+                            last->action == SwitchAction::Mono || last->action == SwitchAction::Bitmap)) {
+        return "neither a switch nor a number after " + previous;
+    }
+    return "neither a switch nor a value";
+}
+
+CommandLineOutcome refuse(std::ostream& console, std::ostream& diagnostics,
+                          const std::string& argument, const std::string& reason)
+{
+    print_console(console, "Invalid Parameters.\n");
+    print_diagnostic(diagnostics, "%s: %s; try 'hd61dis --help'", argument.c_str(), reason.c_str());
+    return CommandLineOutcome::Refused;
+}
+
+}  // namespace
+
+CommandLineOutcome read_command_line(int argc, const char* const* argv, std::ostream& console,
+                                     std::ostream& diagnostics, RunOptions& options)
+{
+    if (argc < 2) {
+        print_console(console, "Invalid Source File Name.\n");
+        print_diagnostic(diagnostics, "no source file is named; try 'hd61dis --help'");
+        return CommandLineOutcome::Refused;
+    }
+    options = RunOptions{};
+    options.source_name = argv[1];
+    CommandLineOutcome outcome = CommandLineOutcome::Run;
+    std::string previous;
+    int index = 2;
+    while (index < argc) {
+        const std::string argument = argv[index];
+        if (is_long_option(argument)) {
+            const LongOptionResult taken = take_long_option(argc, argv, index, options);
+            if (!taken.accepted) {
+                return refuse(console, diagnostics, taken.argument, taken.reason);
+            }
+            if (taken.help || taken.version) {
+                outcome = taken.help ? CommandLineOutcome::Help : CommandLineOutcome::Version;
+            }
+            index += taken.consumed;
+            continue;
+        }
+        const SwitchEntry* entry = find_switch(argument);
+        if (entry == nullptr) {
+            return refuse(console, diagnostics, argument, refusal_reason(argument, previous));
+        }
+        previous = argument;
+        ++index;
+        apply_switch(*entry, argc, argv, index, options);
+    }
+    reconcile(options);
+    return outcome;
+}
+
+bool parse_command_line(int argc, const char* const* argv, std::ostream& console,
+                        RunOptions& options)
 {
     std::ostream discarded(nullptr);
-    return run_command_line(argc, argv, console, discarded);
+    return read_command_line(argc, argv, console, discarded, options) == CommandLineOutcome::Run;
 }
 
 namespace {
 
-int run_tool(int argc, const char* const* argv, std::ostream& console, std::ostream& diagnostics)
+void print_banner(std::ostream& console)
 {
     print_console(console, "%s%s\n", "HD61700 DISASSEMBLER FOR DOS ", "Rev 0.30");
-    if (argc == 2) {
-        const std::string only = argv[1];
-        if (only == "-h" || only == "--help" || only == "/?") {
+}
+
+bool asks_for_help(const std::string& argument)
+{
+    return argument == "-h" || argument == "--help" || argument == "/?";
+}
+
+int run_tool(int argc, const char* const* argv, std::ostream& console, std::ostream& diagnostics)
+{
+    // A lone "--help" or "--version" stands where the source name would.
+    if (argc == 2 && (asks_for_help(argv[1]) || std::string(argv[1]) == "--version")) {
+        if (std::string(argv[1]) == "--version") {
+            print_version(console);
+        }
+        print_banner(console);
+        if (asks_for_help(argv[1])) {
             print_usage(console);
-            return 0;
         }
-        if (only == "--version") {
-            return 0;
+        return 0;
+    }
+    // The options decide where the console goes and whether the banner is
+    // shown, so the line is read before anything is printed; what reading
+    // it prints follows the banner as always.
+    RunOptions options;
+    std::ostringstream held;
+    const CommandLineOutcome outcome = read_command_line(argc, argv, held, diagnostics, options);
+    std::ostream& out = options.chosen_output == "-" ? diagnostics : console;
+    if (!options.quiet || outcome != CommandLineOutcome::Run) {
+        if (outcome == CommandLineOutcome::Version) {
+            print_version(out);
         }
+        print_banner(out);
     }
-    RunContext ctx(console, diagnostics);
-    if (!parse_command_line(argc, argv, console, ctx.options)) {
-        return 1;
+    out << held.str();
+    if (outcome != CommandLineOutcome::Run) {
+        if (outcome == CommandLineOutcome::Help) {
+            print_usage(out);
+        }
+        return outcome == CommandLineOutcome::Refused ? 1 : 0;
     }
+    RunContext ctx(out, diagnostics);
+    ctx.options = options;
     return run_disassembly(ctx);
 }
 

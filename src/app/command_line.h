@@ -10,8 +10,17 @@
 // it was read into value, otherwise the number parser's code.
 uint16_t parse_switch_value(const std::string& text, uint16_t& value);
 
-// Fills options from argv[1..argc-1]; prints the messages of a refused
-// command line on console. True when the run may go on.
+// What the command line asks for.
+enum class CommandLineOutcome { Run, Refused, Help, Version };
+
+// Fills options from argv[1..argc-1]: the source name, "/switch" words with
+// their values and long options in any order after it. A refused line
+// prints its message on console and the argument with the reason on
+// diagnostics.
+CommandLineOutcome read_command_line(int argc, const char* const* argv, std::ostream& console,
+                                     std::ostream& diagnostics, RunOptions& options);
+
+// As read_command_line without diagnostics; true when the run may go on.
 bool parse_command_line(int argc, const char* const* argv, std::ostream& console,
                         RunOptions& options);
 

@@ -18,6 +18,9 @@ enum class ConversionTarget {
     Bitmap,
 };
 
+// How the listing shows its bytes as characters.
+enum class Charset { Raw, Ascii, Utf8 };
+
 struct RunOptions {
     std::string source_name;
     ConversionTarget conversion = ConversionTarget::None;
@@ -33,4 +36,18 @@ struct RunOptions {
     bool tab_layout = true;                // cleared by "/ntab"
     bool named_specific_registers = false; // "/lv0"
     bool extract_pictures = false;         // "/img"
+
+    // Long options; their defaults give the specified behaviour.
+    std::string chosen_output;             // "-o": the main output's name, "-" standard output
+    std::string symbol_file = "symbol.h";  // "--symbols"
+    bool symbol_file_named = false;        // a named symbol file must exist
+    bool no_symbols = false;               // "--no-symbols"
+    std::string from_form;                 // "--from": the reader by name, empty by extension
+    uint64_t skip = 0;                     // "--skip": raw binaries are read from this offset
+    uint64_t length_limit = UINT64_MAX;    // "--length": and at most this many bytes
+    bool quiet = false;                    // "-q": no banner and no progress lines
+    bool verbose = false;                  // "-v": every file read and written is named
+    bool strict = false;                   // "--strict": a warning fails the run
+    Charset charset = Charset::Raw;        // "--charset": the listing's character column
+    bool lf_line_ends = false;             // "--eol lf": listing and source end lines with LF
 };

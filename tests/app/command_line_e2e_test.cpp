@@ -15,7 +15,6 @@ TEST(CommandLineE2E, RefusedCommandLinesPrintTheBannerAndOneMessage)
         std::string console;
     };
     const Case cases[] = {
-        {{"PROG.BIN", "/s", "/s", "/s", "/s", "/s", "/s", "/s", "/s"}, "Invalid Parameters.\n"},
         {{"PROG.BIN", "/Hex"}, "Invalid Parameters.\n"},
         {{}, "Invalid Source File Name.\n"},
         {{"PROG", "/adr", "0"}, "Invalid Source File Name.\n"},
@@ -39,42 +38,31 @@ TEST(CommandLineE2E, VersionAndHelp)
 {
     TempFolder folder;
     const ToolRun version = folder.run({"--version"});
-    EXPECT_EQ(version.console, kBanner);
+    EXPECT_EQ(version.console, "hd61dis 1.0.0\n" + kBanner);
     EXPECT_EQ(version.exit_status, 0);
+    EXPECT_EQ(folder.run({"PROG.BIN", "/s", "--version"}).console, version.console);
 
     const ToolRun help = folder.run({"--help"});
     EXPECT_EQ(help.exit_status, 0);
-    EXPECT_EQ(help.console,
-              kBanner +
-                  "Usage: hd61dis source.ext [switches]\n"
-                  "  sources: .PBF .BAS .HEX .TXT .BMP, anything else is raw binary\n"
-                  "  /hex   convert to Intel HEX (.hex, or .hx from a .HEX source)\n"
-                  "  /pj    convert to PJ HEX (.hex, or .hx from a .HEX source)\n"
-                  "  /db    convert to DB assembler source (.lst, with /nc .s)\n"
-                  "  /bas   convert to BASIC DATA lines (.bas)\n"
-                  "  /p     convert to PBF (.pbf)\n"
-                  "  /q     convert to quick-loader DATA lines (.ql)\n"
-                  "  /b     convert to raw binary (.bin)\n"
-                  "  /c     convert to C source (.c)\n"
-                  "  /mono  [adr]  convert to a monochrome BMP picture (.bmp) from adr\n"
-                  "  /bmp   [adr]  convert to a BMP picture (.bmp) from adr\n"
-                  "  /adr   [start [execute]]  load and execute addresses\n"
-                  "  /w     [last]  word-wide code up to last (whole image without; above &H8000 off)\n"
-                  "  /nc    write assembler source (.s) instead of a listing\n"
-                  "  /lo    name labels inside instructions as offsets\n"
-                  "  /s     start disassembly at the execute address\n"
-                  "  /d     with /s: end at two zero bytes, the rest as DB lines\n"
-                  "  /d1    as /d, also ending at an undefined instruction\n"
-                  "  /m     split instructions that hold a call label inside\n"
-                  "  /ntab  pad fields with blanks instead of tabs\n"
-                  "  /lv0   write $SX, $SY, $SZ for the specific index registers\n"
-                  "  /img   write bit-pattern data areas as BMP files\n"
-                  "  numbers: decimal, &H or 0x hexadecimal, &B binary, \"c\" or \"cc\"\n"
-                  "Exit status: 0 after a disassembly or a conversion, 1 after a failure.\n");
+    EXPECT_EQ(help.console.rfind(kBanner + "Usage: hd61dis SOURCE [switches] [options]\n", 0), 0u);
+    // Every switch and every long option is taught, and the rules a new
+    // user trips over first.
+    for (const char* word :
+         {"/hex", "/pj", "/db", "/bas", "/p ", "/q ", "/b ", "/c ", "/mono", "/bmp", "/adr", "/w ",
+          "/nc", "/lo", "/s ", "/d ", "/d1", "/m ", "/ntab", "/lv0", "/img", "-o, --output FILE",
+          "--symbols FILE", "--no-symbols", "--from FORM", "bin pbf bas pj ihex txt bmp", "--skip N",
+          "--length N", "-q, --quiet", "-v, --verbose", "--strict", "--charset SET", "--eol lf",
+          "-h, --help", "--version", "need /adr START", "first /adr value is the execute address",
+          "Symbol file:", "(\"&H7000\")", "Exit status:"}) {
+        EXPECT_NE(help.console.find(word), std::string::npos) << word;
+    }
     EXPECT_EQ(folder.run({"-h"}).console, help.console);
     EXPECT_EQ(folder.run({"/?"}).console, help.console);
-    // With anything more, --help is a source name like any other.
-    EXPECT_EQ(folder.run({"--help", "/x"}).console, kBanner + "Invalid Parameters.\n");
+    EXPECT_EQ(folder.run({"PROG.BIN", "--help"}).console, help.console);
+    // A lone "--help" followed by more is a source name like any other.
+    const ToolRun refused = folder.run({"--help", "/x"});
+    EXPECT_EQ(refused.console, kBanner + "Invalid Parameters.\n");
+    EXPECT_EQ(refused.errors, "hd61dis: /x: no such switch; try 'hd61dis --help'\n");
     EXPECT_TRUE(folder.entries().empty());
 }
 

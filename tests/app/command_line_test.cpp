@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/long_options.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,6 @@ TEST(CommandLine, RefusedCommandLines)
     };
     const Case cases[] = {
         {{}, "Invalid Source File Name.\n"},
-        {{"P.BIN", "/s", "/s", "/s", "/s", "/s", "/s", "/s", "/s"}, "Invalid Parameters.\n"},
         {{"P.BIN", "/Hex"}, "Invalid Parameters.\n"},
         {{"P.BIN", "/adr", "256", "junk"}, "Invalid Parameters.\n"},
         {{"P.BIN", "/adr", "0x"}, "Invalid Parameters.\n"},  // refused value, then no switch
@@ -64,11 +64,16 @@ TEST(CommandLine, RefusedCommandLines)
     }
 }
 
-TEST(CommandLine, EightArgumentsAreAccepted)
+TEST(CommandLine, AnyNumberOfArgumentsIsAccepted)
 {
-    const Parsed p = parse({"P.BIN", "/adr", "1", "2", "3", "4", "5", "6"});
+    Parsed p = parse({"P.BIN", "/adr", "1", "2", "3", "4", "5", "6"});
     ASSERT_TRUE(p.accepted);
     EXPECT_EQ(p.options.load_addresses, (std::vector<uint16_t>{1, 2, 3, 4, 5, 6}));
+    p = parse({"P.BIN", "/adr", "0x7000", "0x7000", "/s", "/d1", "/nc", "/lo", "/ntab"});
+    ASSERT_TRUE(p.accepted);
+    EXPECT_TRUE(p.options.from_execute && p.options.source_mode && p.options.label_offsets);
+    EXPECT_EQ(p.options.data_tail, 2);
+    EXPECT_FALSE(p.options.tab_layout);
 }
 
 TEST(CommandLine, AddressValuesInEveryNotation)
@@ -158,6 +163,106 @@ TEST(CommandLine, SwitchValueTurnsOnlyALeading0xIntoHex)
     EXPECT_EQ(parse_switch_value("00x1", value), 12);
     EXPECT_EQ(parse_switch_value("0x10000", value), 23);
     EXPECT_EQ(parse_switch_value("0x", value), 12);
+}
+
+}  // namespace
+
+namespace {
+
+struct Read {
+    CommandLineOutcome outcome;
+    RunOptions options;
+    std::string console;
+    std::string errors;
+};
+
+Read read(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "hd61dis");
+    std::vector<const char*> argv;
+    for (const auto& arg : args) argv.push_back(arg.c_str());
+    std::ostringstream console;
+    std::ostringstream errors;
+    Read result;
+    result.outcome = read_command_line(static_cast<int>(argv.size()), argv.data(), console, errors,
+                                       result.options);
+    result.console = console.str();
+    result.errors = errors.str();
+    return result;
+}
+
+TEST(CommandLine, LongOptionsStandAnywhereAfterTheSource)
+{
+    const Read r = read({"P.BIN", "-o", "out.lst", "/adr", "0x100", "--symbols=my.h", "-q",
+                         "--from", "txt", "/s", "--skip", "&H10000", "--length", "0x800", "-v",
+                         "--strict", "--charset", "utf8", "--eol", "lf", "--no-symbols"});
+    ASSERT_EQ(r.outcome, CommandLineOutcome::Run) << r.errors;
+    EXPECT_EQ(r.console, "");
+    EXPECT_EQ(r.options.chosen_output, "out.lst");
+    EXPECT_EQ(r.options.load_addresses, std::vector<uint16_t>{0x100});
+    EXPECT_EQ(r.options.symbol_file, "my.h");
+    EXPECT_TRUE(r.options.symbol_file_named && r.options.no_symbols);
+    EXPECT_EQ(r.options.from_form, "txt");
+    EXPECT_TRUE(r.options.from_execute);
+    EXPECT_EQ(r.options.skip, 0x10000u);
+    EXPECT_EQ(r.options.length_limit, 0x800u);
+    EXPECT_TRUE(r.options.quiet && r.options.verbose && r.options.strict && r.options.lf_line_ends);
+    EXPECT_EQ(r.options.charset, Charset::Utf8);
+
+    // "-o -" is standard output; a value that looks like an option is taken.
+    EXPECT_EQ(read({"P.BIN", "-o", "-"}).options.chosen_output, "-");
+    EXPECT_EQ(read({"P.BIN", "--output", "--strict"}).options.chosen_output, "--strict");
+    EXPECT_EQ(read({"P.BIN", "--help", "/s"}).outcome, CommandLineOutcome::Help);
+    EXPECT_EQ(read({"P.BIN", "--version"}).outcome, CommandLineOutcome::Version);
+}
+
+TEST(CommandLine, RefusalsNameTheArgumentAndTheRule)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* errors;
+    };
+    const Case cases[] = {
+        {{"P.BIN", "/Hex"}, "/Hex: switches are all lower or all upper case"},
+        {{"P.BIN", "/nosuch"}, "/nosuch: no such switch"},
+        {{"P.BIN", "/adr", "256", "junk"}, "junk: neither a switch nor a number after /adr"},
+        {{"P.BIN", "/s", "junk"}, "junk: neither a switch nor a value"},
+        {{"P.BIN", "--frobnicate"}, "--frobnicate: no such option"},
+        {{"P.BIN", "-x"}, "-x: no such option"},
+        {{"P.BIN", "-o"}, "-o: a value is missing after -o"},
+        {{"P.BIN", "--output="}, "--output : the value is empty"},
+        {{"P.BIN", "--strict=1"}, "--strict=1: this option takes no value"},
+        {{"P.BIN", "--from", "elf"}, "--from elf: the forms are bin, pbf, bas, pj, ihex, txt and bmp"},
+        {{"P.BIN", "--skip", "12k"},
+         "--skip 12k: a byte count is decimal, 0x or &H hexadecimal, or &B binary"},
+        {{"P.BIN", "--length", "0x1000000000000000"},
+         "--length 0x1000000000000000: a byte count is decimal, 0x or &H hexadecimal, or &B binary"},
+        {{"P.BIN", "--charset", "latin1"}, "--charset latin1: the character sets are raw, ascii and utf8"},
+        {{"P.BIN", "--eol", "cr"}, "--eol cr: the line ends are lf and crlf"},
+    };
+    for (const auto& c : cases) {
+        const Read r = read(c.args);
+        EXPECT_EQ(r.outcome, CommandLineOutcome::Refused) << c.errors;
+        EXPECT_EQ(r.console, "Invalid Parameters.\n");
+        EXPECT_EQ(r.errors, std::string("hd61dis: ") + c.errors + "; try 'hd61dis --help'\n");
+    }
+    const Read none = read({});
+    EXPECT_EQ(none.console, "Invalid Source File Name.\n");
+    EXPECT_EQ(none.errors, "hd61dis: no source file is named; try 'hd61dis --help'\n");
+}
+
+TEST(CommandLine, ByteCountsInEveryNotation)
+{
+    uint64_t value = 0;
+    for (const auto& [text, expected] : std::vector<std::pair<std::string, uint64_t>>{
+             {"0", 0}, {"65536", 65536}, {"0x10000", 0x10000}, {"&h1F", 0x1F}, {"&B101", 5},
+             {"0XFFFFFFFF", 0xFFFFFFFFu}}) {
+        ASSERT_TRUE(parse_byte_count(text, value)) << text;
+        EXPECT_EQ(value, expected) << text;
+    }
+    for (const char* bad : {"", "0x", "&H", "&B2", "-1", "1e3", "\"A\""}) {
+        EXPECT_FALSE(parse_byte_count(bad, value)) << bad;
+    }
 }
 
 }  // namespace
