@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "disasm/character_column.h"
+
 enum class ConversionTarget {
     None,
     IntelHex,
@@ -17,9 +19,6 @@ enum class ConversionTarget {
     CSource,
     Bitmap,
 };
-
-// How the listing shows its bytes as characters.
-enum class Charset { Raw, Ascii, Utf8 };
 
 struct RunOptions {
     std::string source_name;
