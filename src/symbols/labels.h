@@ -2,7 +2,8 @@
 // The label list and the data-area list, with the run-wide values they
 // share with the disassembly run. Both lists keep insertion order (the map
 // list and every first-match rule depend on it) and index themselves on
-// every change; nothing here prints.
+// every change. Nothing here prints, apart from the older add_auto_label
+// kept at the end for the callers that have not moved yet.
 #include <cstdint>
 #include <ostream>
 #include <string>

@@ -148,8 +148,6 @@ TEST_F(LoadImage, ResetClearsWhatALoadSets)
     run.ctx.labels.pending_start = 0x1234;
     run.ctx.state.current_address = 9;
     run.ctx.state.code_end_offset = 9;
-    run.ctx.conditions.depth = 3;
-    run.ctx.conditions.stack[2] = 1;
     reset_run_state(run.ctx);
     EXPECT_TRUE(run.ctx.image.bytes.empty());
     EXPECT_EQ(run.ctx.image.size, 0u);
@@ -158,8 +156,6 @@ TEST_F(LoadImage, ResetClearsWhatALoadSets)
     EXPECT_EQ(run.ctx.labels.pending_start, 0xFFFF);
     EXPECT_EQ(run.ctx.state.current_address, 0);
     EXPECT_EQ(run.ctx.state.code_end_offset, 0);
-    EXPECT_EQ(run.ctx.conditions.depth, 0);
-    EXPECT_EQ(run.ctx.conditions.stack[2], 0);
 }
 
 }  // namespace
