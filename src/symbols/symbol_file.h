@@ -34,4 +34,5 @@ struct SymbolReadResult {
 
 // Reads symbol lines from source into labels, in order, up to the end of
 // the input or the first error; what was added before an error stays.
-SymbolReadResult read_symbols(InputSource& source, LabelStore& labels, std::string_view source_name);
+[[nodiscard]] SymbolReadResult read_symbols(InputSource& source, LabelStore& labels,
+                                            std::string_view source_name);
