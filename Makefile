@@ -1,14 +1,20 @@
 # Front door: `make` builds the release binary, `make test` builds with
-# sanitizers and runs every test (and a short fuzz smoke when clang's
-# fuzzer runtime is installed), `make fuzz` runs every fuzz target for
-# FUZZ_SECONDS each, FUZZ_JOBS at a time, `make demo` disassembles the example.
+# sanitizers and runs every test (then a short fuzz smoke when clang's
+# fuzzer runtime is installed, and the package check when dpkg and lintian
+# are), `make fuzz` runs every fuzz target for FUZZ_SECONDS each, FUZZ_JOBS
+# at a time, `make demo` disassembles the example. `make install` installs
+# the release binary, manual page, bash completion and documentation under
+# PREFIX (below DESTDIR when given), `make package` builds the Debian package
+# and `make package-check` installs, tries, removes and lints it.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= $(JOBS)
 # The smoke runs every target at once so its wall time stays near its seconds.
 SMOKE_SECONDS ?= 20
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all release test fuzz fuzz-smoke demo bench clean
+.PHONY: all release test fuzz fuzz-smoke demo bench clean install package package-check package-check-if-available
 
 all: release
 
@@ -21,12 +27,30 @@ test:
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) fuzz-smoke
+	$(MAKE) package-check-if-available
 
 fuzz:
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) fuzz/fuzz.sh
 
 fuzz-smoke:
 	FUZZ_SECONDS=$(SMOKE_SECONDS) FUZZ_JOBS=64 FUZZ_IF_AVAILABLE=1 fuzz/fuzz.sh
+
+install: release
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# The package is built from the release build, with the binary stripped.
+package: release
+	rm -f build/hd61dis_*.deb
+	cmake --build build -j $(JOBS) --target package
+
+# Installs the package with dpkg, runs the installed tool on the example,
+# removes it again and runs lintian; then checks `make install`.
+package-check: package
+	packaging/check_package.sh build/hd61dis_*.deb
+	packaging/check_install.sh make .
+
+package-check-if-available:
+	@if packaging/check_package.sh --available; then $(MAKE) package-check; fi
 
 clean:
 	rm -rf build build-test build-bench build-fuzz

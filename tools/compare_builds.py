@@ -30,6 +30,79 @@ SYMBOL_LINES = [
     " SAB &H{a:04X},&H{b:04X}", "#IF 1", "#ENDIF",
 ]
 
+# Further forms of symbol-file lines: expressions over earlier names, names
+# that generated labels repeat, and areas named by them. {p} is LBL, MDL or
+# DAT; {t} is an address that a jump or call of the image reaches, where
+# there is one, and {q} the prefix of the label generated for it.
+SYMBOL_FORMS = [
+    "N{n}: EQU NAME0+{k} ;from name0", "N{n}: equ (&H{a:04X}>>4)<<4", "E{n}: EQU &H{a:04X}.L",
+    "{p}{a:04X}: EQU &H{b:04X} ;given {n}", "{q}{t:04X}: EQU &H{b:04X} ;given {n}",
+    "{q}{t:04X}: SAW &H{a:04X},&H{b:04X} ;area {n}", "LBL{t:04X}: EQU &H{t:04X} ;same",
+    "T{n}: saw NAME0,NAME0+{k},2 ;words", "S{n}: SAS &H{a:04X},&H{b:04X},{k}",
+    "; comment only", "   ", "",
+]
+
+# Lines that stop the reading.
+SYMBOL_STOPS = [
+    "X{n}: EQU UNDEF{n}", "#ENDIF", "#ELSE", "#IF 1,2", "FOO{n}:", "FOO{n}: NOP",
+    "ABCDEFGHI: EQU 1", "NAME0: EQU 1", " SA &H{b:04X},&H{a:04X}", " SAW &H{a:04X},&H{a:04X},3",
+    "X{n}: EQU 1/0", " SA &H{a:04X}", "L{n}: EQU " + "1" * 33, ";" + "x" * 255,
+]
+
+
+def branch_targets(image, start):
+    """Targets inside the image of its three-byte jumps and calls (JP, CAL),
+    each with the prefix of its generated label."""
+    targets = []
+    for i in range(len(image) - 2):
+        if image[i] in (0x37, 0x77):
+            target = image[i + 1] | image[i + 2] << 8
+            if start <= target < start + len(image):
+                targets.append((target, "LBL" if image[i] == 0x37 else "MDL"))
+    return targets
+
+
+def symbol_line(rng, forms, start, size, n, targets=()):
+    a = start + rng.randrange(size)
+    b = min(0xFFFF, a + rng.randrange(40))
+    t, q = rng.choice(targets) if targets else (a, "LBL")
+    return rng.choice(forms).format(a=a, b=b, n=n, k=rng.randrange(9), t=t, q=q,
+                                    p=rng.choice(["LBL", "MDL", "DAT"]))
+
+
+def symbol_file(rng, image, start):
+    """A symbol file for an image that begins at start."""
+    size = len(image)
+    if rng.randrange(2):
+        lines = [symbol_line(rng, SYMBOL_LINES, start, size, n) for n in range(rng.randrange(1, 6))]
+        return ("\n".join(lines) + "\n").encode()
+    targets = branch_targets(image, start)
+    forms = [line for line in SYMBOL_LINES if not line.startswith("#")] + SYMBOL_FORMS * 2
+    lines = [symbol_line(rng, ["NAME{n}: EQU &H{a:04X} ;first"], start, size, 0)]
+    lines += [symbol_line(rng, forms, start, size, n, targets) for n in range(1, rng.randrange(2, 14))]
+    for _ in range(rng.randrange(3)):
+        # A conditional part around some of the lines, perhaps with an
+        # #ELSE, perhaps left open.
+        first = rng.randrange(len(lines) + 1)
+        last = rng.randrange(first, len(lines) + 1)
+        middle = rng.randrange(first, last + 1)
+        condition = rng.choice(["0", "1", "NAME0>&H7000", "{}".format(rng.randrange(3))])
+        part = lines[first:middle] + (["#ELSE"] if rng.randrange(2) else []) + lines[middle:last]
+        close = ["#endif"] if rng.randrange(4) else []
+        lines = lines[:first] + ["#if " + condition] + part + close + lines[last:]
+    if rng.randrange(3) == 0:
+        lines.insert(rng.randrange(len(lines) + 1), symbol_line(rng, SYMBOL_STOPS, start, size, 99))
+    if rng.randrange(6) == 0:
+        lines = ["#IF 1"] * rng.choice([253, 254, 255]) + lines
+    end = rng.choice(["\n", "\r\n"])
+    text = end.join(lines) + end
+    tail = rng.randrange(6)
+    if tail == 0:
+        text = text[:-len(end)]  # the last line has no line feed
+    elif tail == 1:
+        text += "Z: EQU 1\x1a\n"
+    return text.encode("latin-1")
+
 
 def random_image(rng, size):
     kind = rng.randrange(3)
@@ -75,12 +148,7 @@ def make_case(rng, index):
         name, content = "p.bin", image
     files[name] = content
     if rng.randrange(2):
-        lines = []
-        for n in range(rng.randrange(1, 6)):
-            a = start + rng.randrange(size)
-            b = min(0xFFFF, a + rng.randrange(40))
-            lines.append(rng.choice(SYMBOL_LINES).format(a=a, b=b, n=n))
-        files["symbol.h"] = ("\n".join(lines) + "\n").encode()
+        files["symbol.h"] = symbol_file(rng, image, start)
     execute = start + rng.randrange(size) if rng.randrange(2) else 0
     args = [name, "/adr", "&H{:04X}".format(start)]
     if execute:

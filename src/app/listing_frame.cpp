@@ -138,7 +138,7 @@ void append_listing_trailer(const RunContext& ctx, std::string& out, PendingOutp
 {
     const LabelStore& labels = ctx.labels;
     append_text(out, "\nDISASSEMBLY COMPLETE\n");
-    if (labels.label_count != 0) {
+    if (!labels.entries.empty()) {
         append_text(out, "\n%s%s - ", kBannerName, kBannerRevision);
         append_text(out, "MAP LIST OF [%s]\n", ctx.options.source_name.c_str());
         append_text(out, " LABEL           : ADDRESS(hex)    LABEL           : ADDRESS(hex)\n");
@@ -168,7 +168,7 @@ std::string build_source_header(RunContext& ctx, const WrittenBody& written)
     std::string out;
     append_text(out, "\n;%s%s - ", kBannerName, kBannerRevision);
     append_text(out, "DISASSEMBLY LIST OF [%s]\n\n", ctx.options.source_name.c_str());
-    if (labels.label_count != 0) {
+    if (!labels.entries.empty()) {
         // One walk in list order: a used label outside the image is defined
         // by its address, one inside it only when it begins no line.
         const BodyIndex index = index_body(labels, written);

@@ -11,7 +11,6 @@
 #include "formats/output_file.h"
 #include "formats/work_image.h"
 #include "symbols/labels.h"
-#include "symbols/symbol_conditions.h"
 
 struct RunContext {
     // Without a diagnostics stream, warnings and reasons are dropped.
@@ -30,7 +29,6 @@ public:
     WorkImage image;
     RunState state;
     LabelStore labels;
-    SymbolConditions conditions;
     ListLine line;
     std::string output_name;  // the listing, source or conversion file
     FileIdentity source_identity;  // no output may replace the source

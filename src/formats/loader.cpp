@@ -4,13 +4,13 @@
 #include <sstream>
 
 #include "app/console.h"
+#include "app/symbol_loading.h"
 #include "formats/format_tables.h"
 #include "formats/output_file.h"
 #include "formats/output_name.h"
 #include "formats/source_checks.h"
 #include "symbols/labels.h"
 #include "symbols/status_codes.h"
-#include "symbols/symbol_file.h"
 
 namespace {
 
@@ -78,7 +78,6 @@ void reset_run_state(RunContext& ctx)
     ctx.state.current_address = 0;
     ctx.state.code_end_tracking = 0;
     ctx.state.code_end_offset = 0;
-    ctx.conditions = SymbolConditions{};
     ctx.source_identity = FileIdentity{};
     ctx.pictures.clear();
     ctx.picture_names.clear();

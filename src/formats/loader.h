@@ -13,8 +13,8 @@ constexpr int kConversionWritten = 2; // the conversion file was written
 // Loads ctx.options.source_name; writes the conversion when one is asked for.
 int load_image(RunContext& ctx);
 
-// Clears everything a load sets: image addresses, both lists, symbol-file
-// conditions, run-state positions.
+// Clears everything a load sets: image addresses, both lists, run-state
+// positions.
 void reset_run_state(RunContext& ctx);
 
 // The start and execute addresses of the readers that take them from

@@ -55,9 +55,8 @@ uint16_t parse_primary(Parser& p, uint16_t& value)
     if (check_label_name(primary) != status::kNormal) {
         return status::kLabelTypeMismatch;
     }
-    uint16_t address = 0;
-    if (label_address_of(p.labels, std::string(primary), address) == status::kNormal) {
-        value = address;
+    if (const LabelEntry* label = label_named(p.labels, primary)) {
+        value = label->address;
     } else {
         value = 0;
         p.label_status = status::kLabelsUnknown;

@@ -1,25 +1,15 @@
 #include "symbols/symbol_file.h"
 
 #include <array>
+#include <cstdio>
 
-#include "app/console.h"
 #include "formats/text_lines.h"
-#include "symbols/error_messages.h"
 #include "symbols/expression.h"
 #include "symbols/status_codes.h"
 
 namespace {
 
-constexpr const char* kSymbolFileName = "symbol.h";
-constexpr size_t kFieldCount = 4;
-constexpr size_t kFieldLimit = 32;    // a field reaching this length is refused
-constexpr size_t kLabelLimit = 8;
-constexpr size_t kCommentLimit = 79;
 constexpr uint16_t kNestingLimit = 255;
-
-constexpr uint16_t kDirectiveIf = 0;
-constexpr uint16_t kDirectiveElse = 1;
-constexpr uint16_t kDirectiveEndif = 2;
 
 struct DirectiveRow {
     uint16_t code;
@@ -31,46 +21,64 @@ constexpr std::array<DirectiveRow, 3> kDirectives = {{
     {kDirectiveEndif, "#ENDIF"},
 }};
 
+// The #IF/#ELSE/#ENDIF state of one reading.
+struct Conditions {
+    bool skip = false;                          // lines are being skipped
+    uint16_t depth = 0;                         // open "#IF" lines
+    std::array<bool, kNestingLimit> saved = {};  // skip flag saved by each open "#IF"
+};
+
+struct Reader {
+    LabelStore& labels;
+    Conditions conditions;
+    SymbolLine line;
+};
+
 // An operand of the symbol file: its value, or the stop code (an undefined
 // label is 20 here, whatever the evaluator allows).
-uint16_t evaluate_operand(const RunContext& ctx, const std::string& text, uint16_t& value)
+uint16_t evaluate_operand(const Reader& reader, const std::string& text, uint16_t& value)
 {
     uint16_t label_status = status::kLabelsKnown;
-    const uint16_t result = evaluate_expression(ctx.labels, text, label_status, value);
+    const uint16_t result = evaluate_expression(reader.labels, text, label_status, value);
     if (result != status::kNormal) {
         return result;
     }
     return label_status == status::kLabelsUnknown ? status::kUndefinedLabel : status::kNormal;
 }
 
-uint16_t apply_directive(RunContext& ctx, uint16_t directive)
+uint16_t open_conditional(Reader& reader)
 {
-    const ListLine& line = ctx.line;
-    SymbolConditions& cond = ctx.conditions;
-    if (!line.label.empty()) {
+    Conditions& cond = reader.conditions;
+    if (!reader.line.operands[1].empty()) {
+        return status::kIllegalOperand;
+    }
+    // Evaluated inside skipped parts too, so their errors still stop the reading.
+    uint16_t condition = 0;
+    const uint16_t result = evaluate_operand(reader, reader.line.operands[0], condition);
+    if (result != status::kNormal) {
+        return result;
+    }
+    if (cond.depth >= kNestingLimit) {
+        return status::kIfEndifMismatch;
+    }
+    cond.saved[cond.depth] = cond.skip;
+    if (!cond.skip && condition == 0) {
+        cond.skip = true;
+    }
+    ++cond.depth;
+    return cond.depth >= kNestingLimit ? status::kIfEndifMismatch : status::kNormal;
+}
+
+uint16_t apply_directive(Reader& reader, uint16_t directive)
+{
+    if (!reader.line.label.empty()) {
         return status::kIllegalOperand;
     }
     if (directive == kDirectiveIf) {
-        if (!line.operand[2].empty()) {
-            return status::kIllegalOperand;
-        }
-        // Evaluated inside skipped parts too, so their errors still stop the reading.
-        uint16_t condition = 0;
-        const uint16_t result = evaluate_operand(ctx, line.operand[1], condition);
-        if (result != status::kNormal) {
-            return result;
-        }
-        if (cond.depth >= kNestingLimit) {
-            return status::kIfEndifMismatch;
-        }
-        cond.stack[cond.depth] = cond.skip;
-        if (cond.skip == 0 && condition == 0) {
-            cond.skip = 1;
-        }
-        ++cond.depth;
-        return cond.depth >= kNestingLimit ? status::kIfEndifMismatch : status::kNormal;
+        return open_conditional(reader);
     }
-    if (!line.operand[1].empty()) {
+    Conditions& cond = reader.conditions;
+    if (!reader.line.operands[0].empty()) {
         return status::kIllegalOperand;
     }
     if (cond.depth == 0) {
@@ -78,30 +86,65 @@ uint16_t apply_directive(RunContext& ctx, uint16_t directive)
     }
     if (directive == kDirectiveElse) {
         // Inside a skipped part the whole #IF stays skipped.
-        if (cond.stack[cond.depth - 1] == 0) {
-            cond.skip = cond.skip == 0 ? 1 : 0;
+        if (!cond.saved[cond.depth - 1]) {
+            cond.skip = !cond.skip;
         }
         return status::kNormal;
     }
     --cond.depth;
-    cond.skip = cond.stack[cond.depth];
+    cond.skip = cond.saved[cond.depth];
     return status::kNormal;
 }
 
-uint16_t apply_equ(RunContext& ctx)
+uint16_t apply_equ(Reader& reader)
 {
     uint16_t value = 0;
-    const uint16_t result = evaluate_operand(ctx, ctx.line.operand[1], value);
+    const uint16_t result = evaluate_operand(reader, reader.line.operands[0], value);
     if (result != status::kNormal) {
         return result;
     }
-    return add_symbol_label(ctx.labels, ctx.line.label, ctx.line.comment, value);
+    return add_symbol_label(reader.labels, reader.line.label, reader.line.comment, value);
 }
 
-// SA, SAB, SAS or SAW (keyword is the upper-case F1).
-uint16_t apply_data_area(RunContext& ctx, const std::string& keyword)
+// The start, length and element size of a data-area line. length comes in
+// as the kind's own length, which an end operand replaces.
+uint16_t evaluate_area(const Reader& reader, uint16_t& start, uint32_t& length,
+                       uint16_t& element_size)
 {
-    const ListLine& line = ctx.line;
+    const auto& operands = reader.line.operands;
+    if (operands[0].empty()) {
+        return status::kIllegalOperand;
+    }
+    uint16_t result = evaluate_operand(reader, operands[0], start);
+    if (result != status::kNormal) {
+        return result;
+    }
+    if (!operands[1].empty()) {
+        uint16_t end = 0;
+        result = evaluate_operand(reader, operands[1], end);
+        if (result != status::kNormal) {
+            return result;
+        }
+        if (end < start) {
+            return status::kIllegalOperand;
+        }
+        length = static_cast<uint32_t>(end) - start + 1;
+    }
+    if (!operands[2].empty()) {
+        result = evaluate_operand(reader, operands[2], element_size);
+        if (result != status::kNormal) {
+            return result;
+        }
+        if (element_size > length) {
+            return status::kIllegalOperand;
+        }
+    }
+    return status::kNormal;
+}
+
+// SA, SAB, SAS or SAW (keyword is the upper-case first field).
+uint16_t apply_data_area(Reader& reader, const std::string& keyword)
+{
     DataAreaKind kind = DataAreaKind::Bytes;
     uint32_t length = 1;
     const char kind_letter = keyword.size() > 2 ? keyword[2] : '\0';
@@ -113,47 +156,20 @@ uint16_t apply_data_area(RunContext& ctx, const std::string& keyword)
     } else if (kind_letter == 'S') {
         kind = DataAreaKind::String;
     }
-    if (line.operand[1].empty()) {
-        return status::kIllegalOperand;
-    }
     uint16_t start = 0;
-    uint16_t result = evaluate_operand(ctx, line.operand[1], start);
-    if (result != status::kNormal) {
-        return result;
-    }
-    if (!line.operand[2].empty()) {
-        uint16_t end = 0;
-        result = evaluate_operand(ctx, line.operand[2], end);
-        if (result != status::kNormal) {
-            return result;
-        }
-        if (end < start) {
-            return status::kIllegalOperand;
-        }
-        length = static_cast<uint32_t>(end) - start + 1;
-    }
     uint16_t element_size = 0;
-    if (!line.operand[3].empty()) {
-        result = evaluate_operand(ctx, line.operand[3], element_size);
-        if (result != status::kNormal) {
-            return result;
-        }
-        if (element_size > length) {
-            return status::kIllegalOperand;
-        }
+    uint16_t result = evaluate_area(reader, start, length, element_size);
+    if (result == status::kNormal) {
+        result = add_data_area(reader.labels, kind, start, length, element_size);
     }
-    result = add_data_area(ctx.labels, kind, start, length, element_size);
+    if (result != status::kNormal || reader.line.label.empty()) {
+        return result;
+    }
+    result = check_label_name(reader.line.label);
     if (result != status::kNormal) {
         return result;
     }
-    if (line.label.empty()) {
-        return status::kNormal;
-    }
-    result = check_label_name(line.label);
-    if (result != status::kNormal) {
-        return result;
-    }
-    return add_symbol_label(ctx.labels, line.label, line.comment, start);
+    return add_symbol_label(reader.labels, reader.line.label, reader.line.comment, start);
 }
 
 bool is_data_area_keyword(const std::string& keyword)
@@ -162,29 +178,29 @@ bool is_data_area_keyword(const std::string& keyword)
 }
 
 // One split line; 0 to go on, else the stop code.
-uint16_t apply_symbol_line(RunContext& ctx)
+uint16_t apply_symbol_line(Reader& reader)
 {
     std::string keyword;
-    to_upper_copy(keyword, ctx.line.operand[0]);
+    to_upper_copy(keyword, reader.line.keyword);
     if (!keyword.empty()) {
         const uint16_t directive = find_directive(keyword);
-        if (directive != status::kOperationTypeMismatch) {
-            const uint16_t result = apply_directive(ctx, directive);
+        if (directive != kNoDirective) {
+            const uint16_t result = apply_directive(reader, directive);
             if (result != status::kNormal) {
                 return result;
             }
         }
     }
-    if (ctx.conditions.skip != 0) {
+    if (reader.conditions.skip) {
         return status::kNormal;
     }
-    if (!ctx.line.label.empty()) {
-        const uint16_t result = check_label_name(ctx.line.label);
+    if (!reader.line.label.empty()) {
+        const uint16_t result = check_label_name(reader.line.label);
         if (result != status::kNormal) {
             return result;
         }
         if (keyword == "EQU") {
-            return apply_equ(ctx);
+            return apply_equ(reader);
         }
         // A label needs something to name: a lone label or one before an
         // unknown keyword is refused rather than silently dropped.
@@ -193,147 +209,76 @@ uint16_t apply_symbol_line(RunContext& ctx)
         }
     }
     if (is_data_area_keyword(keyword)) {
-        return apply_data_area(ctx, keyword);
+        return apply_data_area(reader, keyword);
     }
     return status::kNormal;
 }
 
+std::string located_text(std::string_view source_name, uint64_t line, const char* what)
+{
+    char head[64];
+    std::snprintf(head, sizeof head, ":%llu: ", static_cast<unsigned long long>(line));
+    return std::string(source_name) + head + what;
+}
+
+// Says what of the input was not read: the lines after a stop, what lies
+// past the read limit or a read error, or a last line without a line feed.
+void note_unread_part(const InputSource& source, std::string_view name, SymbolReadResult& result)
+{
+    const uint64_t line = source.line_counter;
+    if (result.code != status::kEndOfFile) {
+        result.warnings.push_back(
+            located_text(name, line, "reading stopped at this error; later lines are not read"));
+    } else if (source.too_large) {
+        char what[128];
+        std::snprintf(what, sizeof what,
+                      "reading stopped after %llu bytes, the most that is read; "
+                      "this line and later ones are not read",
+                      static_cast<unsigned long long>(source.read_limit));
+        result.warnings.push_back(located_text(name, line, what));
+    } else if (source.failed) {
+        result.warnings.push_back(located_text(
+            name, line, "reading stopped at a read error; this line and later ones are not read"));
+    } else if (!result.line_text.empty()) {
+        result.warnings.push_back(
+            located_text(name, line, "the last line is not read: it does not end with a line feed"));
+    }
+}
+
 }  // namespace
 
-uint16_t find_directive(const std::string& upper_word)
+uint16_t find_directive(std::string_view upper_word)
 {
     for (const DirectiveRow& row : kDirectives) {
         if (upper_word == row.name) {
             return row.code;
         }
     }
-    return status::kOperationTypeMismatch;
+    return kNoDirective;
 }
 
-uint16_t split_symbol_line(const std::string& line, ListLine& record)
+SymbolReadResult read_symbols(InputSource& source, LabelStore& labels, std::string_view source_name)
 {
-    size_t field = 0;
-    bool label_taken = false;
-    for (size_t at = 0; at < line.size(); ++at) {
-        const char c = line[at];
-        std::string& current = record.operand[field];
-        if (c == '\0' || c == '\n') {
-            return status::kNormal;
-        }
-        if (c == ';') {
-            record.comment = line.substr(at + 1, kCommentLimit);
-            const size_t nul = record.comment.find('\0');
-            if (nul != std::string::npos) {
-                record.comment.resize(nul);
-            }
-            return status::kNormal;
-        }
-        if (c == ':') {
-            if (label_taken) {
-                return field == 0 ? status::kLabelAlreadyDefined : status::kIllegalOperand;
-            }
-            if (field != 0) {
-                return status::kIllegalOperand;
-            }
-            if (current.size() > kLabelLimit) {
-                return status::kLabelTooLong;
-            }
-            record.label = current;
-            current.clear();
-            label_taken = true;
-            continue;
-        }
-        const bool blank = c == ' ' || c == '\t';
-        if (blank && field != 0) {
-            continue;
-        }
-        if (blank || c == ',') {
-            if (!current.empty()) {
-                ++field;
-                if (field == kFieldCount) {
-                    return status::kNormal;
-                }
-            }
-            continue;
-        }
-        current += c;
-        if (current.size() >= kFieldLimit) {
-            return status::kOperandTooLong;
-        }
-    }
-    return status::kNormal;
-}
-
-namespace {
-
-// At the end of the input: says what of the file was not read because the
-// reading stopped before the file's real end, or because its last line has
-// no line feed.
-void warn_about_unread_end(RunContext& ctx, const InputSource& source, const std::string& text)
-{
-    const auto line = static_cast<unsigned long long>(source.line_counter);
-    if (source.too_large) {
-        print_warning(ctx.diagnostics,
-                      "%s:%llu: reading stopped after %llu bytes, the most that is read; "
-                      "this line and later ones are not read",
-                      kSymbolFileName, line, static_cast<unsigned long long>(source.read_limit));
-    } else if (source.failed) {
-        print_warning(ctx.diagnostics,
-                      "%s:%llu: reading stopped at a read error; this line and later ones are not read",
-                      kSymbolFileName, line);
-    } else if (!text.empty()) {
-        print_warning(ctx.diagnostics, "%s:%llu: the last line is not read: it does not end with a line feed",
-                      kSymbolFileName, line);
-    }
-}
-
-}  // namespace
-
-uint16_t read_symbol_source(RunContext& ctx, InputSource& source)
-{
-    uint16_t result = status::kNormal;
-    std::string text;
-    while (result == status::kNormal) {
-        clear_list_line(ctx.line);
-        result = read_text_line(source, text);
-        if (result != status::kNormal) {
+    Reader reader{labels, {}, {}};
+    SymbolReadResult result;
+    uint16_t code = status::kNormal;
+    while (code == status::kNormal) {
+        reader.line = SymbolLine{};
+        code = read_text_line(source, result.line_text);
+        if (code != status::kNormal) {
             break;
         }
-        if (text.empty()) {
+        if (result.line_text.empty()) {
             continue;
         }
-        result = split_symbol_line(text, ctx.line);
-        if (result == status::kNormal) {
-            result = apply_symbol_line(ctx);
+        code = split_symbol_line(result.line_text, reader.line);
+        if (code == status::kNormal) {
+            code = apply_symbol_line(reader);
         }
     }
-    if (result != status::kEndOfFile) {
-        print_console(ctx.console, "ERROR CODE:%03d %s\n", result, error_message_for(result));
-        print_console(ctx.console, " %s\n", text.c_str());
-        print_warning(ctx.diagnostics, "%s:%llu: reading stopped at this error; later lines are not read",
-                      kSymbolFileName, static_cast<unsigned long long>(source.line_counter));
-    } else {
-        warn_about_unread_end(ctx, source, text);
-    }
-    return result;
-}
-
-uint16_t read_symbol_file(RunContext& ctx)
-{
-    InputSource source;
-    OpenFailure failure = OpenFailure::None;
-    if (!open_file_source(source, kSymbolFileName, &failure)) {
-        // A missing file is the normal case of a run without symbols.
-        if (failure == OpenFailure::NotRegular) {
-            print_warning(ctx.diagnostics, "%s: not a regular file; no symbols are read", kSymbolFileName);
-        } else if (failure == OpenFailure::Unreadable) {
-            print_warning(ctx.diagnostics, "%s: cannot be opened for reading; no symbols are read",
-                          kSymbolFileName);
-        }
-        return status::kNormal;
-    }
-    print_console(ctx.console, "Read Symbol file.\n");
-    const uint16_t result = read_symbol_source(ctx, source);
-    close_source(source);
+    result.code = code;
+    result.line_number = source.line_counter;
+    result.open_conditionals = reader.conditions.depth;
+    note_unread_part(source, source_name, result);
     return result;
 }

@@ -1,26 +1,38 @@
 #pragma once
-// The optional symbol file "symbol.h": names, data areas and conditionals.
+// The symbol file's content: names (EQU), data areas (SA, SAB, SAS, SAW)
+// and conditional parts (#IF, #ELSE, #ENDIF), read from a byte source into
+// the label store. Nothing here opens a file or prints.
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "app/run_context.h"
-#include "disasm/list_line.h"
 #include "formats/input_source.h"
+#include "symbols/labels.h"
+#include "symbols/symbol_line.h"
 
-// Reads "symbol.h" from the current folder. 2 when the whole file was read,
-// 0 when there is none (nothing is printed then), otherwise the code that
-// stopped the reading.
-uint16_t read_symbol_file(RunContext& ctx);
+// The directives, as find_directive names them.
+constexpr uint16_t kDirectiveIf = 0;
+constexpr uint16_t kDirectiveElse = 1;
+constexpr uint16_t kDirectiveEndif = 2;
+constexpr uint16_t kNoDirective = 22;
 
-// Reads symbol lines from source into ctx.labels, using ctx.line for each
-// line and ctx.conditions for #IF/#ELSE/#ENDIF. Prints the error report for
-// the line that stopped it. 2 at the end of the input, else the stop code.
-uint16_t read_symbol_source(RunContext& ctx, InputSource& source);
+// The directive an upper-case word names, or kNoDirective.
+uint16_t find_directive(std::string_view upper_word);
 
-// Splits one line into label, the fields F1 to F4 (operand[0..3]) and the
-// comment of record, which should be cleared beforehand. 0, or 6 (a field of
-// 32 characters), 7 (a label over 8), 12 or 16 (a misplaced ":").
-uint16_t split_symbol_line(const std::string& line, ListLine& record);
+struct SymbolReadResult {
+    // 2 when the end of the input was reached, else the code that stopped
+    // the reading at line_text.
+    uint16_t code = 0;
+    uint64_t line_number = 0;  // physical line (from 1) of line_text; 0 before the first
+    std::string line_text;     // the line being read when the reading ended
+    uint16_t open_conditionals = 0;  // "#IF" lines left open, which is no error
+    // What of the input was left unread, one warning line each, naming
+    // source_name and the line.
+    std::vector<std::string> warnings;
+};
 
-// 0 "#IF", 1 "#ELSE", 2 "#ENDIF" for an upper-case word; 22 for any other.
-uint16_t find_directive(const std::string& upper_word);
+// Reads symbol lines from source into labels, in order, up to the end of
+// the input or the first error; what was added before an error stays.
+[[nodiscard]] SymbolReadResult read_symbols(InputSource& source, LabelStore& labels,
+                                            std::string_view source_name);

@@ -144,24 +144,18 @@ TEST_F(LoadImage, ResetClearsWhatALoadSets)
     run.ctx.image.bytes = {1, 2, 3};
     run.ctx.image.size = 3;
     run.ctx.image.execute_address = 7;
-    run.ctx.labels.entries.push_back(LabelEntry{});
-    run.ctx.labels.label_count = 1;
+    add_named_label(run.ctx.labels, "X", 0);
     run.ctx.labels.pending_start = 0x1234;
     run.ctx.state.current_address = 9;
     run.ctx.state.code_end_offset = 9;
-    run.ctx.conditions.depth = 3;
-    run.ctx.conditions.stack[2] = 1;
     reset_run_state(run.ctx);
     EXPECT_TRUE(run.ctx.image.bytes.empty());
     EXPECT_EQ(run.ctx.image.size, 0u);
     EXPECT_EQ(run.ctx.image.execute_address, 0);
     EXPECT_TRUE(run.ctx.labels.entries.empty());
-    EXPECT_EQ(run.ctx.labels.label_count, 0u);
     EXPECT_EQ(run.ctx.labels.pending_start, 0xFFFF);
     EXPECT_EQ(run.ctx.state.current_address, 0);
     EXPECT_EQ(run.ctx.state.code_end_offset, 0);
-    EXPECT_EQ(run.ctx.conditions.depth, 0);
-    EXPECT_EQ(run.ctx.conditions.stack[2], 0);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
+#include <utility>
+#include <vector>
 #include <sstream>
 
 namespace {
@@ -52,7 +55,6 @@ TEST_F(LabelsTest, GeneratedLabelsAreNamedByKindAndCounted)
     EXPECT_EQ(store.entries[2].name, "DAT1FFF");
     EXPECT_EQ(store.entries[2].comment, "");
     EXPECT_FALSE(store.entries[0].used);
-    EXPECT_EQ(store.label_count, 3u);
     EXPECT_EQ(console.str(), "");
 }
 
@@ -82,7 +84,6 @@ TEST_F(LabelsTest, SecondReferenceRenamesJumpLabelOnlyForCalls)
         EXPECT_EQ(add_auto(c.second_kind, 0x1234), 16);
         ASSERT_EQ(store.entries.size(), 1u);
         EXPECT_EQ(store.entries[0].name, c.expected);
-        EXPECT_EQ(store.label_count, 1u);
         // The new name is found by name, the old one no longer.
         uint16_t address = 0;
         EXPECT_EQ(label_address_of(store, c.expected, address), 0);
@@ -132,7 +133,6 @@ TEST_F(LabelsTest, ImageRangeAndDisabledLabels)
     EXPECT_EQ(add_auto(AutoLabelKind::Jump, 0x1500), 21);
     EXPECT_EQ(store.pending_start, 0x1500);  // moved although no label is made
     EXPECT_TRUE(store.entries.empty());
-    EXPECT_EQ(store.label_count, 0u);
     // Named labels ignore both the switch and the image range.
     EXPECT_EQ(add_named_label(store, "START", 0x0010), 0);
     EXPECT_EQ(add_named_label(store, "START", 0x0020), 16);
@@ -162,7 +162,7 @@ TEST_F(LabelsTest, PendingStartFollowsCodeReferences)
 
 TEST_F(LabelsTest, CapacityRefusalWarnsOncePerProcess)
 {
-    store.label_capacity = 2;
+    store.entries.set_capacity(2);
     EXPECT_EQ(add_auto(AutoLabelKind::Jump, 0x1001), 0);
     EXPECT_EQ(add_symbol_label(store, "A", "", 0x1002), 0);
     EXPECT_EQ(add_auto(AutoLabelKind::Jump, 0x1003), 21);
@@ -171,11 +171,68 @@ TEST_F(LabelsTest, CapacityRefusalWarnsOncePerProcess)
     EXPECT_EQ(add_named_label(store, "C", 0x1006), 21);
     EXPECT_EQ(add_auto(AutoLabelKind::Jump, 0x1001), 16);  // duplicates still report 16
     EXPECT_EQ(store.entries.size(), 2u);
-    EXPECT_EQ(store.label_count, 2u);
     reset_label_store(store);
-    store.label_capacity = 0;
+    store.entries.set_capacity(0);
     EXPECT_EQ(add_auto(AutoLabelKind::Jump, 0x1003), 21);
     EXPECT_EQ(console.str(), "Warning: No more labels can be added.\n");
+}
+
+TEST_F(LabelsTest, QuietFormReportsEveryRefusalForWantOfRoom)
+{
+    store.entries.set_capacity(1);
+    const auto add = [&](AutoLabelKind kind, uint16_t address) {
+        const AutoLabelResult result = add_auto_label(store, image, kind, address);
+        return std::make_pair(result.code, result.out_of_room);
+    };
+    EXPECT_EQ(add(AutoLabelKind::Jump, 0x1001), std::make_pair(uint16_t{0}, false));
+    EXPECT_EQ(add(AutoLabelKind::Jump, 0x1002), std::make_pair(uint16_t{21}, true));
+    EXPECT_EQ(add(AutoLabelKind::Data, 0x1003), std::make_pair(uint16_t{21}, true));
+    EXPECT_EQ(add(AutoLabelKind::Call, 0x1001), std::make_pair(uint16_t{16}, false));
+    EXPECT_EQ(add(AutoLabelKind::Jump, 0x2000), std::make_pair(uint16_t{21}, false));
+    store.auto_labels_enabled = false;
+    EXPECT_EQ(add(AutoLabelKind::Jump, 0x1004), std::make_pair(uint16_t{21}, false));
+    EXPECT_EQ(store.entries.size(), 1u);
+    EXPECT_EQ(store.entries[0].name, "MDL1001");
+    EXPECT_FALSE(store.out_of_memory_warned);
+}
+
+// Where a generated name repeats one given to another address, the label
+// found by address shows the comment of the first label of that name.
+TEST_F(LabelsTest, ShownCommentIsThatOfTheFirstLabelOfTheName)
+{
+    ASSERT_EQ(add_symbol_label(store, "TBL", "table", 0x1800), 0);
+    const LabelEntry* table = use_label_at(store, 0x1800);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(&shown_comment(store, *table), &table->comment);
+
+    ASSERT_EQ(add_symbol_label(store, "LBL1300", "given", 0x1500), 0);
+    ASSERT_EQ(add_auto(AutoLabelKind::Jump, 0x1300), 0);
+    ASSERT_EQ(add_symbol_label(store, "MDLX", "first", 0x1600), 0);
+    ASSERT_EQ(add_symbol_label(store, "LBLX", "second", 0x1400), 0);
+    ASSERT_EQ(add_auto(AutoLabelKind::Call, 0x1400), 16);  // LBLX becomes a second MDLX
+
+    const LabelEntry* generated = use_label_at(store, 0x1300);
+    ASSERT_NE(generated, nullptr);
+    EXPECT_EQ(generated->name, "LBL1300");
+    EXPECT_EQ(generated->comment, "");
+    EXPECT_TRUE(generated->used);
+    EXPECT_EQ(shown_comment(store, *generated), "given");
+    const LabelEntry* renamed = label_at(store, 0x1400);
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_FALSE(renamed->used);
+    EXPECT_EQ(renamed->name, "MDLX");
+    EXPECT_EQ(shown_comment(store, *renamed), "first");
+    EXPECT_EQ(shown_comment(store, *table), "table");
+
+    ASSERT_EQ(add_data_area(store, DataAreaKind::Bytes, 0x1300, 8, 0), 0);
+    std::string text;
+    EXPECT_EQ(name_in_area(store, 0x1302, text), generated);
+    EXPECT_EQ(text, "LBL1300+2");
+    std::string comment;
+    ASSERT_EQ(name_in_data_area(store, 0x1302, text, comment), 0);
+    EXPECT_EQ(comment, "given");
+    ASSERT_EQ(label_comment_of(store, "MDLX", comment), 0);
+    EXPECT_EQ(comment, "first");
 }
 
 TEST_F(LabelsTest, LookupsByAddressAndNameTakeTheFirstEntry)
@@ -206,7 +263,7 @@ TEST_F(LabelsTest, LookupsByAddressAndNameTakeTheFirstEntry)
     EXPECT_EQ(address, 0x1100);
     EXPECT_EQ(label_comment_of(store, "SECOND", comment), 0);
     EXPECT_EQ(comment, "two");
-    EXPECT_EQ(store.label_count, 3u);
+    EXPECT_EQ(store.entries.size(), 3u);
 }
 
 TEST_F(LabelsTest, DataAreaStartsMayNotLieInsideEarlierAreas)
@@ -226,7 +283,7 @@ TEST_F(LabelsTest, DataAreaStartsMayNotLieInsideEarlierAreas)
     EXPECT_EQ(find_data_area(store, 0x400, area), 1);
     EXPECT_EQ(find_data_area(store, 0x0FF, area), 1);
 
-    store.area_capacity = 2;
+    store.areas.set_capacity(2);
     EXPECT_EQ(add_data_area(store, DataAreaKind::Bytes, 0x800, 1, 0), 30);
     EXPECT_EQ(store.areas.size(), 2u);
 }
@@ -328,20 +385,41 @@ TEST_F(LabelsTest, InnerCallLabelTakesFirstInListOrder)
     EXPECT_EQ(inner_call_label_offset(store, 4, 0xFFFE), 1);
 }
 
-TEST_F(LabelsTest, EntriesAppendedDirectlyAreFound)
-{
-    store.entries.push_back({0x1234, false, "DIRECT", "c"});
-    store.areas.push_back({DataAreaKind::Bytes, 0x1230, 0x10, 0});
-    EXPECT_TRUE(label_exists_at(store, 0x1234));
-    uint16_t address = 0;
-    EXPECT_EQ(label_address_of(store, "DIRECT", address), 0);
-    EXPECT_EQ(name_at(0x1234), "DIRECT");
-    EXPECT_EQ(area_name(0x1235), "<none>");
-    EXPECT_EQ(add_symbol_label(store, "DIRECT", "", 0x1300), 16);
-    EXPECT_EQ(add_data_area(store, DataAreaKind::Bytes, 0x1238, 1, 0), 31);
-}
-
 // ---- the indexes against a literal walk of the lists ------------------------
+
+// Every lookup of the store answers as a walk of its own lists from their
+// heads does: the first entry at an address or of a name, the comment of
+// the first entry of a name, the first area containing an address.
+void expect_lookups_match_a_walk(const LabelStore& store)
+{
+    std::vector<const LabelEntry*> first_at(65536, nullptr);
+    std::map<std::string, const LabelEntry*> first_named;
+    for (const LabelEntry& entry : store.entries) {
+        if (first_at[entry.address] == nullptr) {
+            first_at[entry.address] = &entry;
+        }
+        first_named.emplace(entry.name, &entry);
+    }
+    std::vector<const DataArea*> area_at(65536, nullptr);
+    for (uint32_t a = 0; a <= 0xFFFF; ++a) {
+        for (const DataArea& area : store.areas) {
+            if (area.start <= a && a < uint32_t{area.start} + area.length) {
+                area_at[a] = &area;
+                break;
+            }
+        }
+    }
+    for (uint32_t a = 0; a <= 0xFFFF; ++a) {
+        const auto address = static_cast<uint16_t>(a);
+        ASSERT_EQ(label_at(store, address), first_at[a]) << a;
+        ASSERT_EQ(data_area_at(store, address), area_at[a]) << a;
+    }
+    for (const LabelEntry& entry : store.entries) {
+        const LabelEntry* first = first_named.at(entry.name);
+        ASSERT_EQ(label_named(store, entry.name), first) << entry.name;
+        ASSERT_EQ(&shown_comment(store, entry), &first->comment) << entry.name;
+    }
+}
 
 // Walks the lists from their heads, as the label list is defined to.
 struct LinearModel {
@@ -472,9 +550,9 @@ TEST(LabelIndexTest, MatchesALinearWalkOverRandomOperations)
         std::ostringstream console;
         LabelStore store;
         reset_label_store(store);
-        store.label_capacity = round == 1 ? 300 : 100000;
         LinearModel model;
-        model.capacity = store.label_capacity;
+        model.capacity = round == 1 ? 300 : 100000;
+        store.entries.set_capacity(model.capacity);
 
         for (int step = 0; step < 3000; ++step) {
             SCOPED_TRACE(testing::Message() << "round " << round << " step " << step);
@@ -561,6 +639,10 @@ TEST(LabelIndexTest, MatchesALinearWalkOverRandomOperations)
                 }
             }
             ASSERT_EQ(store.pending_start, model.pending_start);
+            if (step % 1000 == 999) {
+                expect_lookups_match_a_walk(store);
+                ASSERT_FALSE(HasFatalFailure());
+            }
         }
         ASSERT_EQ(store.entries.size(), model.entries.size());
         for (size_t i = 0; i < model.entries.size(); ++i) {
@@ -569,7 +651,6 @@ TEST(LabelIndexTest, MatchesALinearWalkOverRandomOperations)
             EXPECT_EQ(store.entries[i].used, model.entries[i].used) << i;
         }
         ASSERT_EQ(store.areas.size(), model.areas.size());
-        EXPECT_EQ(store.label_count, store.entries.size());
         EXPECT_EQ(console.str().empty(), round != 1);
     }
 }
@@ -600,7 +681,7 @@ TEST(LabelIndexTest, FullImageOfLabelsIsCheap)
     DataArea area;
     ASSERT_EQ(find_data_area(store, 0xFFFF, area), 0);
     EXPECT_EQ(area.start, 0xFFFF);
-    EXPECT_EQ(store.label_count, 0xC000u);
+    EXPECT_EQ(store.entries.size(), 0xC000u);
 }
 
 }  // namespace

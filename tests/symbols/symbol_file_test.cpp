@@ -1,71 +1,58 @@
 #include "symbols/symbol_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <iterator>
 #include <random>
-#include <sstream>
 #include <string>
+#include <vector>
 
-#include "support/e2e_support.h"
+#include "symbols/error_messages.h"
 
 namespace {
 
-struct SymbolRead {
-    uint16_t result = 0;
-    std::string console;
-};
-
 class SymbolFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { reset_label_store(ctx.labels); }
-
-    SymbolRead read(const std::string& text)
+    SymbolReadResult read(const std::string& text)
     {
         InputSource source = memory_source(text);
-        SymbolRead r;
-        r.result = read_symbol_source(ctx, source);
-        r.console = console.str();
-        return r;
+        return read_symbols(source, labels, "symbol.h");
     }
 
     uint16_t address_of(const std::string& name)
     {
-        uint16_t address = 0xBEEF;
-        EXPECT_EQ(label_address_of(ctx.labels, name, address), 0) << name;
-        return address;
+        const LabelEntry* label = label_named(labels, name);
+        EXPECT_NE(label, nullptr) << name;
+        return label != nullptr ? label->address : 0xBEEF;
     }
 
-    bool defined(const std::string& name)
-    {
-        uint16_t address = 0;
-        return label_address_of(ctx.labels, name, address) == 0;
-    }
+    bool defined(const std::string& name) { return label_named(labels, name) != nullptr; }
 
-    std::ostringstream console;
-    RunContext ctx{console};
+    LabelStore labels;
 };
 
-std::string report(int code, const char* message, const std::string& line)
+std::vector<std::string> warning_at(uint64_t line, const char* what)
 {
-    char head[80];
-    std::snprintf(head, sizeof head, "ERROR CODE:%03d %s\n", code, message);
-    return head + (" " + line + "\n");
+    return {"symbol.h:" + std::to_string(line) + ": " + what};
 }
+
+constexpr const char* kStoppedHere = "reading stopped at this error; later lines are not read";
+constexpr const char* kNoLineFeed = "the last line is not read: it does not end with a line feed";
 
 TEST_F(SymbolFileTest, EmptyInputEndsWithTwoAndNoReport)
 {
-    const SymbolRead r = read("");
-    EXPECT_EQ(r.result, 2);
-    EXPECT_EQ(r.console, "");
-    EXPECT_TRUE(ctx.labels.entries.empty());
+    const SymbolReadResult r = read("");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.line_text, "");
+    EXPECT_TRUE(r.warnings.empty());
+    EXPECT_EQ(r.open_conditionals, 0);
+    EXPECT_TRUE(labels.entries.empty());
 }
 
 TEST_F(SymbolFileTest, EquLinesNameAddressesWithTheirComments)
 {
-    const SymbolRead r = read(
+    const SymbolReadResult r = read(
         "BUF: EQU &H7000 ;work area\r\n"
         "next:equ BUF + 2*8\n"
         "Top: EQU next.H\n"
@@ -74,22 +61,21 @@ TEST_F(SymbolFileTest, EquLinesNameAddressesWithTheirComments)
         "; only a comment\n"
         "\n"
         "LAST: EQU 1");
-    EXPECT_EQ(r.result, 2);
-    EXPECT_EQ(r.console, "");
-    ASSERT_EQ(ctx.labels.entries.size(), 3u);
+    EXPECT_EQ(r.code, 2);
+    ASSERT_EQ(labels.entries.size(), 3u);
     EXPECT_EQ(address_of("BUF"), 0x7000);
     EXPECT_EQ(address_of("next"), 0x7010);
     EXPECT_EQ(address_of("Top"), 0x70);
-    std::string comment;
-    EXPECT_EQ(label_comment_of(ctx.labels, "BUF", comment), 0);
-    EXPECT_EQ(comment, "work area");
+    EXPECT_EQ(label_named(labels, "BUF")->comment, "work area");
     // The last line has no line feed and is not processed.
     EXPECT_FALSE(defined("LAST"));
+    EXPECT_EQ(r.line_text, "LAST: EQU 1");
+    EXPECT_EQ(r.warnings, warning_at(8, kNoLineFeed));
 }
 
 TEST_F(SymbolFileTest, TextBeforeCtrlZIsNotProcessed)
 {
-    EXPECT_EQ(read("A: EQU 1\nB: EQU 2\x1A\nC: EQU 3\n").result, 2);
+    EXPECT_EQ(read("A: EQU 1\nB: EQU 2\x1A\nC: EQU 3\n").code, 2);
     EXPECT_TRUE(defined("A"));
     EXPECT_FALSE(defined("B"));
     EXPECT_FALSE(defined("C"));
@@ -152,32 +138,34 @@ TEST_F(SymbolFileTest, StopsAtTheFirstErrorWithReport)
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.text);
-        console.str("");
-        RunContext fresh{console};
-        reset_label_store(fresh.labels);
+        LabelStore fresh;
         std::string text(c.text);
         InputSource source = memory_source(text);
-        const uint16_t result = read_symbol_source(fresh, source);
-        EXPECT_EQ(result, c.code);
+        const SymbolReadResult r = read_symbols(source, fresh, "symbol.h");
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_STREQ(error_message_for(r.code), c.message);
+        const auto lines = static_cast<uint64_t>(std::count(text.begin(), text.end(), '\n'));
         text.pop_back();
-        const std::string last_line = text.substr(text.rfind('\n') + 1);
-        EXPECT_EQ(console.str(), report(c.code, c.message, last_line));
+        EXPECT_EQ(r.line_text, text.substr(text.rfind('\n') + 1));
+        EXPECT_EQ(r.line_number, lines);
+        EXPECT_EQ(r.warnings, warning_at(lines, kStoppedHere));
     }
 }
 
 TEST_F(SymbolFileTest, WhatCameBeforeTheErrorStays)
 {
-    const SymbolRead r = read("A: EQU 1\nSA 10\nB: EQU A+1\nA: EQU 3\nC: EQU 4\n");
-    EXPECT_EQ(r.result, 16);
+    const SymbolReadResult r = read("A: EQU 1\nSA 10\nB: EQU A+1\nA: EQU 3\nC: EQU 4\n");
+    EXPECT_EQ(r.code, 16);
+    EXPECT_EQ(r.line_text, "A: EQU 3");
     EXPECT_EQ(address_of("B"), 2);
     EXPECT_EQ(address_of("A"), 1);
     EXPECT_FALSE(defined("C"));
-    EXPECT_EQ(ctx.labels.areas.size(), 1u);
+    EXPECT_EQ(labels.areas.size(), 1u);
 }
 
 TEST_F(SymbolFileTest, DataAreaLines)
 {
-    const SymbolRead r = read(
+    const SymbolReadResult r = read(
         "TBL: SAW &H1000,&H100F,4 ;table\n"
         "SAW &H2000\n"
         "sab &H3000,&H3007\n"
@@ -188,8 +176,8 @@ TEST_F(SymbolFileTest, DataAreaLines)
         "FOO: SAVE 1\n"
         "SAVE 2\n"
         "SA 1 + 2 , 3 * 4\n");
-    EXPECT_EQ(r.result, 2);
-    EXPECT_EQ(r.console, "");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.warnings.empty());
     struct Expected {
         DataAreaKind kind;
         uint16_t start;
@@ -202,20 +190,18 @@ TEST_F(SymbolFileTest, DataAreaLines)
         {DataAreaKind::Bytes, 0x5000, 1, 0},  {DataAreaKind::Bytes, 0x6000, 1, 0},
         {DataAreaKind::Bytes, 5, 1, 0},       {DataAreaKind::Bytes, 3, 10, 0},
     };
-    ASSERT_EQ(ctx.labels.areas.size(), std::size(expected));
+    ASSERT_EQ(labels.areas.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(ctx.labels.areas[i].kind, expected[i].kind);
-        EXPECT_EQ(ctx.labels.areas[i].start, expected[i].start);
-        EXPECT_EQ(ctx.labels.areas[i].length, expected[i].length);
-        EXPECT_EQ(ctx.labels.areas[i].element_size, expected[i].element_size);
+        EXPECT_EQ(labels.areas[i].kind, expected[i].kind);
+        EXPECT_EQ(labels.areas[i].start, expected[i].start);
+        EXPECT_EQ(labels.areas[i].length, expected[i].length);
+        EXPECT_EQ(labels.areas[i].element_size, expected[i].element_size);
     }
-    ASSERT_EQ(ctx.labels.entries.size(), 2u);
+    ASSERT_EQ(labels.entries.size(), 2u);
     EXPECT_EQ(address_of("TBL"), 0x1000);
     EXPECT_EQ(address_of("Txt"), 0x4000);
-    std::string comment;
-    label_comment_of(ctx.labels, "TBL", comment);
-    EXPECT_EQ(comment, "table");
+    EXPECT_EQ(label_named(labels, "TBL")->comment, "table");
     EXPECT_FALSE(defined("FOO"));
 }
 
@@ -223,41 +209,38 @@ TEST_F(SymbolFileTest, DataAreaLines)
 // wrap to an empty area.
 TEST_F(SymbolFileTest, AreaOverTheWholeAddressSpace)
 {
-    const SymbolRead r = read("ALL: SA 0,&HFFFF\n");
-    EXPECT_EQ(r.result, 2);
-    ASSERT_EQ(ctx.labels.areas.size(), 1u);
-    EXPECT_EQ(ctx.labels.areas[0].length, 65536u);
-    DataArea area;
-    EXPECT_EQ(find_data_area(ctx.labels, 0x0000, area), 0);
-    EXPECT_EQ(find_data_area(ctx.labels, 0xFFFF, area), 0);
+    EXPECT_EQ(read("ALL: SA 0,&HFFFF\n").code, 2);
+    ASSERT_EQ(labels.areas.size(), 1u);
+    EXPECT_EQ(labels.areas[0].length, 65536u);
+    EXPECT_NE(data_area_at(labels, 0x0000), nullptr);
+    EXPECT_NE(data_area_at(labels, 0xFFFF), nullptr);
 }
 
 TEST_F(SymbolFileTest, LabelledAreaInsideAnotherIsRefusedWithoutItsLabel)
 {
-    const SymbolRead r = read("SA &H100,&H1FF\nTAB2: SA &H150\n");
-    EXPECT_EQ(r.result, 31);
-    EXPECT_EQ(r.console, report(31, "SA Address Already Defined", "TAB2: SA &H150"));
+    const SymbolReadResult r = read("SA &H100,&H1FF\nTAB2: SA &H150\n");
+    EXPECT_EQ(r.code, 31);
+    EXPECT_EQ(r.line_text, "TAB2: SA &H150");
     EXPECT_FALSE(defined("TAB2"));
-    EXPECT_EQ(ctx.labels.areas.size(), 1u);
+    EXPECT_EQ(labels.areas.size(), 1u);
 }
 
 TEST_F(SymbolFileTest, BadLabelStopsBeforeTheAreaIsAdded)
 {
-    EXPECT_EQ(read("1X: SAW 10\n").result, 17);
-    EXPECT_TRUE(ctx.labels.areas.empty());
+    EXPECT_EQ(read("1X: SAW 10\n").code, 17);
+    EXPECT_TRUE(labels.areas.empty());
 }
 
 TEST_F(SymbolFileTest, DataAreaWithTakenLabelNameStopsAfterAddingTheArea)
 {
-    const SymbolRead r = read("T: EQU 1\nT: SAW 10\n");
-    EXPECT_EQ(r.result, 16);
-    EXPECT_EQ(ctx.labels.areas.size(), 1u);
+    EXPECT_EQ(read("T: EQU 1\nT: SAW 10\n").code, 16);
+    EXPECT_EQ(labels.areas.size(), 1u);
     EXPECT_EQ(address_of("T"), 1);
 }
 
 TEST_F(SymbolFileTest, ConditionalParts)
 {
-    const SymbolRead r = read(
+    const SymbolReadResult r = read(
         "#IF 0\nX: EQU 1\n#ELSE\nX: EQU 2\n#ENDIF\n"
         // a false #IF inside a false part stays skipped through its #ELSE
         "#if 0\n#IF 0\nY: EQU 1\n#ELSE\nY: EQU 2\n#ENDIF\n#else\nZ: EQU X\n#endif\n"
@@ -267,8 +250,9 @@ TEST_F(SymbolFileTest, ConditionalParts)
         "#IF X-2\n1BAD: NOP\nSA 1,0\n#ENDIF\n"
         // an open #IF at the end is no error; lines after a false one are skipped
         "#IF X=2\nT: EQU 5\n#IF 0\nS: EQU 5\n");
-    EXPECT_EQ(r.result, 2);
-    EXPECT_EQ(r.console, "");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.warnings.empty());
+    EXPECT_EQ(r.open_conditionals, 2);
     EXPECT_EQ(address_of("X"), 2);
     EXPECT_FALSE(defined("Y"));
     EXPECT_EQ(address_of("Z"), 2);
@@ -277,7 +261,7 @@ TEST_F(SymbolFileTest, ConditionalParts)
     EXPECT_TRUE(defined("U"));
     EXPECT_TRUE(defined("T"));
     EXPECT_FALSE(defined("S"));
-    EXPECT_TRUE(ctx.labels.areas.empty());
+    EXPECT_TRUE(labels.areas.empty());
 }
 
 TEST_F(SymbolFileTest, NestingStopsAtThe255thOpenIf)
@@ -286,53 +270,65 @@ TEST_F(SymbolFileTest, NestingStopsAtThe255thOpenIf)
     for (int i = 0; i < 254; ++i) {
         text += "#IF 1\n";
     }
-    text += "A: EQU 1\n";
-    EXPECT_EQ(read(text).result, 2);
+    SymbolReadResult r = read(text + "A: EQU 1\n");
+    EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(defined("A"));
-    EXPECT_EQ(ctx.conditions.depth, 254);
+    EXPECT_EQ(r.open_conditionals, 254);
 
-    console.str("");
-    const SymbolRead r = read("#IF 1\n#IF 1\n");
-    EXPECT_EQ(r.result, 29);
-    EXPECT_EQ(r.console, report(29, "Illegal [#if] - [#endif]", "#IF 1"));
+    r = read(text + "#if 1\nB: EQU 1\n");
+    EXPECT_EQ(r.code, 29);
+    EXPECT_EQ(r.line_text, "#if 1");
+    EXPECT_EQ(r.line_number, 255u);
+    EXPECT_FALSE(defined("B"));
 
-    // Further reading with the stack full stays in bounds.
-    console.str("");
-    EXPECT_EQ(read("#IF 1\n").result, 29);
+    // Closing one makes room for the next.
+    r = read(text + "#ENDIF\n#IF 0\nC: EQU 1\n#ENDIF\nD: EQU 1\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_FALSE(defined("C"));
+    EXPECT_TRUE(defined("D"));
+}
+
+// The #IF state belongs to one reading: an unclosed false part skips
+// nothing of the next reading into the same store.
+TEST_F(SymbolFileTest, EachReadingStartsWithNoOpenConditional)
+{
+    EXPECT_EQ(read("#IF 0\n#IF 1\n").open_conditionals, 2);
+    const SymbolReadResult r = read("X: EQU 1\n#ELSE\n");
+    EXPECT_EQ(r.code, 29);
+    EXPECT_TRUE(defined("X"));
 }
 
 TEST_F(SymbolFileTest, OverlongLinesAndGarbage)
 {
     // 255 characters and a line feed are one line.
-    EXPECT_EQ(read(";" + std::string(254, 'x') + "\n").result, 2);
+    EXPECT_EQ(read(";" + std::string(254, 'x') + "\n").code, 2);
 
     // 256 characters without a line feed stop with 5 and show what was read.
     const std::string long_line = ";" + std::string(255, 'y');
-    SymbolRead r = read(long_line + "\n");
-    EXPECT_EQ(r.result, 5);
-    EXPECT_EQ(r.console, report(5, "Line Length is Too Long", long_line));
+    const SymbolReadResult r = read(long_line + "\n");
+    EXPECT_EQ(r.code, 5);
+    EXPECT_EQ(r.line_text, long_line);
 
-    console.str("");
-    EXPECT_EQ(read(";" + std::string(256, 'z') + "\n").result, 5);
+    EXPECT_EQ(read(";" + std::string(256, 'z') + "\n").code, 5);
 
     // Binary garbage never reads or writes out of bounds.
     std::mt19937 random(61700);
     for (int round = 0; round < 300; ++round) {
-        RunContext fresh{console};
-        reset_label_store(fresh.labels);
+        LabelStore fresh;
         std::string junk(random() % 600, '\0');
         for (char& c : junk) {
             const char alphabet[] = ":;, \t\n#IFELSENDQUAW&H()!.<>=+-*/%0123456789XYZ";
             c = random() % 2 ? static_cast<char>(random()) : alphabet[random() % (sizeof alphabet - 1)];
         }
         InputSource source = memory_source(junk);
-        const uint16_t result = read_symbol_source(fresh, source);
-        EXPECT_NE(result, 0);
+        const SymbolReadResult result = read_symbols(source, fresh, "symbol.h");
+        EXPECT_NE(result.code, 0);
+        EXPECT_LE(result.warnings.size(), 1u);
     }
 }
 
-// What the reading leaves out is named on the diagnostics stream, with the
-// line: a last line without a line feed, and all lines after a stop.
+// What the reading leaves out is named in a warning, with the source's
+// name and the line: a last line without a line feed, and all lines after a stop.
 TEST(SymbolFileWarnings, NameTheLinesThatAreNotRead)
 {
     const std::string long_line = ";" + std::string(300, 'x');
@@ -342,7 +338,7 @@ TEST(SymbolFileWarnings, NameTheLinesThatAreNotRead)
         uint64_t read_limit;
         uint16_t result;
         bool b_read;          // the label B was added
-        const char* warning;  // after "hd61dis: warning: symbol.h:"
+        const char* warning;  // after "symbol.h:"
     };
     const Case cases[] = {
         {"whole file", "A: EQU 1\nB: EQU 2\n", kSourceReadLimit, 2, true, ""},
@@ -363,18 +359,16 @@ TEST(SymbolFileWarnings, NameTheLinesThatAreNotRead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::ostringstream console;
-        std::ostringstream diagnostics;
-        RunContext ctx(console, diagnostics);
-        reset_label_store(ctx.labels);
+        LabelStore labels;
         InputSource source = memory_source(c.text);
         source.read_limit = c.read_limit;
-        EXPECT_EQ(read_symbol_source(ctx, source), c.result);
+        const SymbolReadResult r = read_symbols(source, labels, "symbol.h");
+        EXPECT_EQ(r.code, c.result);
         const std::string warning(c.warning);
-        EXPECT_EQ(diagnostics.str(), warning.empty() ? "" : "hd61dis: warning: symbol.h:" + warning + "\n");
-        uint16_t address = 0;
-        EXPECT_EQ(label_address_of(ctx.labels, "A", address), 0);
-        EXPECT_EQ(label_address_of(ctx.labels, "B", address) == 0, c.b_read);
+        EXPECT_EQ(r.warnings, warning.empty() ? std::vector<std::string>{}
+                                              : std::vector<std::string>{"symbol.h:" + warning});
+        EXPECT_NE(label_named(labels, "A"), nullptr);
+        EXPECT_EQ(label_named(labels, "B") != nullptr, c.b_read);
     }
 }
 
@@ -407,79 +401,48 @@ TEST(SplitSymbolLine, FieldsLabelAndComment)
     };
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.line);
-        ListLine record;
+        SymbolLine record;
         EXPECT_EQ(split_symbol_line(c.line, record), c.result);
         if (c.result != 0) {
             continue;
         }
         EXPECT_EQ(record.label, c.label);
-        for (int f = 0; f < 4; ++f) {
-            EXPECT_EQ(record.operand[f], c.fields[f]) << f;
+        EXPECT_EQ(record.keyword, c.fields[0]);
+        for (int f = 1; f < 4; ++f) {
+            EXPECT_EQ(record.operands[f - 1], c.fields[f]) << f;
         }
-        EXPECT_EQ(record.operand[4], "");
         EXPECT_EQ(record.comment, c.comment);
     }
 }
 
 TEST(SplitSymbolLine, LengthLimits)
 {
-    ListLine record;
+    SymbolLine record;
     EXPECT_EQ(split_symbol_line("EQU " + std::string(31, '1'), record), 0);
-    EXPECT_EQ(record.operand[1].size(), 31u);
+    EXPECT_EQ(record.operands[0].size(), 31u);
 
     const uint16_t limits[] = {6, 6, 6};
     const std::string long_fields[] = {std::string(32, 'A'), "EQU " + std::string(32, '1'),
                                        std::string(40, 'L') + ":"};
     for (size_t i = 0; i < 3; ++i) {
-        ListLine r;
+        SymbolLine r;
         EXPECT_EQ(split_symbol_line(long_fields[i], r), limits[i]) << i;
     }
 
-    ListLine with_comment;
+    SymbolLine with_comment;
     EXPECT_EQ(split_symbol_line(";" + std::string(100, 'c'), with_comment), 0);
     EXPECT_EQ(with_comment.comment, std::string(79, 'c'));
 }
 
 TEST(FindDirective, Table)
 {
-    EXPECT_EQ(find_directive("#IF"), 0);
-    EXPECT_EQ(find_directive("#ELSE"), 1);
-    EXPECT_EQ(find_directive("#ENDIF"), 2);
-    EXPECT_EQ(find_directive("#if"), 22);
-    EXPECT_EQ(find_directive("#IFDEF"), 22);
-    EXPECT_EQ(find_directive(""), 22);
-}
-
-// The file in the current folder: found, missing, or a folder.
-class CurrentFolder : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-        ASSERT_EQ(chdir(folder.path().c_str()), 0);
-    }
-    void TearDown() override { ASSERT_EQ(chdir(previous), 0); }
-
-    TempFolder folder;
-    char previous[4096] = {};
-    std::ostringstream console;
-    RunContext ctx{console};
-};
-
-TEST_F(CurrentFolder, ReadsSymbolHAndAnnouncesIt)
-{
-    folder.write("symbol.h", "A: EQU 1\nA: EQU 2\n");
-    EXPECT_EQ(read_symbol_file(ctx), 16);
-    EXPECT_EQ(console.str(),
-              "Read Symbol file.\nERROR CODE:016 LABEL Already Defined\n A: EQU 2\n");
-}
-
-TEST_F(CurrentFolder, MissingFileOrFolderIsSilent)
-{
-    EXPECT_EQ(read_symbol_file(ctx), 0);
-    ASSERT_EQ(mkdir("symbol.h", 0755), 0);
-    EXPECT_EQ(read_symbol_file(ctx), 0);
-    EXPECT_EQ(console.str(), "");
+    EXPECT_EQ(find_directive("#IF"), kDirectiveIf);
+    EXPECT_EQ(find_directive("#ELSE"), kDirectiveElse);
+    EXPECT_EQ(find_directive("#ENDIF"), kDirectiveEndif);
+    EXPECT_EQ(find_directive("#if"), kNoDirective);
+    EXPECT_EQ(find_directive("#IFDEF"), kNoDirective);
+    EXPECT_EQ(find_directive("EQU"), kNoDirective);
+    EXPECT_EQ(find_directive(""), kNoDirective);
 }
 
 }  // namespace
