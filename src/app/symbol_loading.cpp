@@ -10,26 +10,48 @@ namespace {
 
 constexpr const char* kSymbolFileName = "symbol.h";
 
-uint16_t read_symbol_path(RunContext& ctx, const std::string& path)
+const char* failure_text(OpenFailure failure)
+{
+    switch (failure) {
+    case OpenFailure::NotRegular: return "not a regular file";
+    case OpenFailure::Unreadable: return "cannot be opened for reading";
+    default: return "no such file";
+    }
+}
+
+// name is how messages call the file: "symbol.h", or the name given.
+uint16_t read_symbol_path(RunContext& ctx, const std::string& path, const std::string& name,
+                          bool named)
 {
     InputSource source;
     OpenFailure failure = OpenFailure::None;
     if (!open_file_source(source, path, &failure)) {
+        if (named) {
+            print_console(ctx.console, "Symbol file not found.\n");
+            print_diagnostic(ctx.diagnostics, "%s: %s", name.c_str(), failure_text(failure));
+            return kNamedSymbolFileMissing;
+        }
         // A missing file is the normal case of a run without symbols.
-        if (failure == OpenFailure::NotRegular) {
-            print_warning(ctx.diagnostics, "%s: not a regular file; no symbols are read", kSymbolFileName);
-        } else if (failure == OpenFailure::Unreadable) {
-            print_warning(ctx.diagnostics, "%s: cannot be opened for reading; no symbols are read",
-                          kSymbolFileName);
+        if (failure == OpenFailure::NotRegular || failure == OpenFailure::Unreadable) {
+            print_warning(ctx.diagnostics, "%s: %s; no symbols are read", name.c_str(),
+                          failure_text(failure));
         }
         return status::kNormal;
     }
-    print_console(ctx.console, "Read Symbol file.\n");
-    const SymbolReadResult result = read_symbols(source, ctx.labels, kSymbolFileName);
+    if (!ctx.options.quiet) {
+        print_console(ctx.console, "Read Symbol file.\n");
+    }
+    if (ctx.options.verbose) {
+        print_diagnostic(ctx.diagnostics, "reading symbols from %s", path.c_str());
+    }
+    const SymbolReadResult result = read_symbols(source, ctx.labels, name);
     close_source(source);
     if (result.code != status::kEndOfFile) {
         print_console(ctx.console, "ERROR CODE:%03d %s\n", result.code, error_message_for(result.code));
         print_console(ctx.console, " %s\n", result.line_text.c_str());
+        print_diagnostic(ctx.diagnostics, "%s:%llu: ERROR CODE:%03d %s", name.c_str(),
+                         static_cast<unsigned long long>(result.line_number), result.code,
+                         error_message_for(result.code));
     }
     for (const std::string& warning : result.warnings) {
         print_warning(ctx.diagnostics, "%s", warning.c_str());
@@ -41,10 +63,14 @@ uint16_t read_symbol_path(RunContext& ctx, const std::string& path)
 
 uint16_t read_symbol_file(RunContext& ctx)
 {
-    return read_symbol_path(ctx, kSymbolFileName);
+    if (ctx.options.no_symbols) {
+        return status::kNormal;
+    }
+    const std::string& name = ctx.options.symbol_file;
+    return read_symbol_path(ctx, name, name, ctx.options.symbol_file_named);
 }
 
 uint16_t read_symbol_file_in(RunContext& ctx, const std::string& folder)
 {
-    return read_symbol_path(ctx, folder + "/" + kSymbolFileName);
+    return read_symbol_path(ctx, folder + "/" + kSymbolFileName, kSymbolFileName, false);
 }

@@ -5,9 +5,15 @@
 
 #include "app/run_context.h"
 
-// Reads "symbol.h" from the current folder into ctx.labels. 2 when the
-// whole file was read, 0 when there is none (nothing is printed then),
-// otherwise the code that stopped the reading, reported on the console.
+// The result of read_symbol_file when a file named with "--symbols" is
+// missing or cannot be read: the run ends (exit status 1).
+constexpr uint16_t kNamedSymbolFileMissing = 0xFFFF;
+
+// Reads the run's symbol file ("symbol.h" in the current folder, the file
+// named with "--symbols", or none with "--no-symbols") into ctx.labels.
+// 2 when the whole file was read, 0 when there is none (nothing is printed
+// then), kNamedSymbolFileMissing, otherwise the code that stopped the
+// reading, reported on the console and on the diagnostics stream.
 uint16_t read_symbol_file(RunContext& ctx);
 
 // As read_symbol_file, with "symbol.h" taken from folder.

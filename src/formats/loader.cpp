@@ -90,6 +90,9 @@ int load_image(RunContext& ctx)
 
     if (options.conversion == ConversionTarget::None) {
         const uint16_t symbols = read_symbol_file(ctx);
+        if (symbols == kNamedSymbolFileMissing) {
+            return kLoadFailed;
+        }
         // 0 means there is no "symbol.h", which is no error.
         if (symbols != status::kEndOfFile && symbols != status::kNormal) {
             print_console(ctx.console, "Symbol read error.\n");

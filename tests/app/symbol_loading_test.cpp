@@ -24,6 +24,7 @@ TEST_F(SymbolLoading, AnnouncesTheFileAndReportsTheLineThatStoppedIt)
     EXPECT_EQ(read(), 16);
     EXPECT_EQ(console.str(), "Read Symbol file.\nERROR CODE:016 LABEL Already Defined\n A: EQU 2\n");
     EXPECT_EQ(diagnostics.str(),
+              "hd61dis: symbol.h:2: ERROR CODE:016 LABEL Already Defined\n"
               "hd61dis: warning: symbol.h:2: reading stopped at this error; later lines are not read\n");
     EXPECT_NE(label_named(ctx.labels, "A"), nullptr);
     EXPECT_EQ(label_named(ctx.labels, "B"), nullptr);

@@ -108,7 +108,8 @@ TEST(LossWarnings, SymbolFileLinesThatAreNotRead)
          warning("symbol.h:2: the last line is not read: it does not end with a line feed")},
         {"error in the middle", "A: EQU &H1003\nA: EQU &H1006\nB: EQU &H1006\n",
          "ERROR CODE:016 LABEL Already Defined\n A: EQU &H1006\nSymbol read error.\n",
-         warning("symbol.h:2: reading stopped at this error; later lines are not read")},
+         "hd61dis: symbol.h:2: ERROR CODE:016 LABEL Already Defined\n" +
+             warning("symbol.h:2: reading stopped at this error; later lines are not read")},
     };
     for (const SymbolLoss& row : rows) {
         SCOPED_TRACE(row.what);
