@@ -1,22 +1,13 @@
 #include "app/console.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <vector>
 
 namespace {
 
 void write_formatted(std::ostream& stream, const char* format, va_list args)
 {
-    va_list copy;
-    va_copy(copy, args);
-    const int needed = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (needed > 0) {
-        std::vector<char> text(static_cast<size_t>(needed) + 1);
-        std::vsnprintf(text.data(), text.size(), format, args);
-        stream.write(text.data(), needed);
-    }
+    const std::string text = format_text_v(format, args);
+    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 // One diagnostic line: the prefix, the text, a line end; sent at once, so

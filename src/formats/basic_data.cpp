@@ -6,6 +6,7 @@
 #include "app/console.h"
 #include "formats/image_access.h"
 #include "formats/loader.h"
+#include "formats/number_text.h"
 #include "formats/pbf.h"
 #include "formats/source_checks.h"
 #include "formats/text_lines.h"
@@ -83,6 +84,21 @@ bool read_data_statement(RunContext& ctx, const std::string& line, size_t data_a
     return true;
 }
 
+// "<number> DATA " at the start of a data line.
+void begin_data_line(std::string& out, unsigned line_number)
+{
+    append_decimal(out, line_number);
+    out += " DATA ";
+}
+
+// ",<checksum>" (the low byte of the line's sum) and the line end.
+void end_checked_line(std::string& out, unsigned line_sum)
+{
+    out += ',';
+    append_hex(out, line_sum & 0xFFu, 2);
+    append_line_end(out);
+}
+
 }  // namespace
 
 int read_basic_data(RunContext& ctx, InputSource& source)
@@ -125,25 +141,27 @@ int write_basic_data(RunContext& ctx, std::string& out)
     append_text(out, "%d DATA %s,&H%X,&H%X,&H%X\n", 999,
                 program_name(ctx.output_name, image.execute_address).c_str(), image.start_address,
                 image.end_address, image.execute_address);
-    int line_number = 1000;
+    const std::span<const uint8_t> bytes = image_contents(image);
+    out.reserve(out.size() + 32 * (bytes.size() / kBasicBytesPerLine + 1) + 1);
+    unsigned line_number = 1000;
     unsigned line_sum = 0;
     size_t in_line = 0;
-    for (const uint8_t byte : image_contents(image)) {
+    for (const uint8_t byte : bytes) {
         if (in_line == 0) {
-            append_text(out, "%d DATA ", line_number++);
+            begin_data_line(out, line_number++);
         }
-        append_text(out, "%02X", byte);
+        append_hex(out, byte, 2);
         line_sum += byte;
         if (++in_line == kBasicBytesPerLine) {
-            append_text(out, ",%02X\n", line_sum & 0xFFu);
+            end_checked_line(out, line_sum);
             line_sum = 0;
             in_line = 0;
         }
     }
     if (in_line > 0) {
-        append_text(out, ",%02X\n", line_sum & 0xFFu);
+        end_checked_line(out, line_sum);
     }
-    append_text(out, "%c", 0x1A);
+    out += '\x1A';
     print_console(ctx.console, "BASIC format File Created.\n");
     return 0;
 }
@@ -153,36 +171,38 @@ int write_quick_loader(RunContext& ctx, std::string& out)
     const WorkImage& image = ctx.image;
     append_text(out, "%d DATA %u,%u,%u\n", 1000, image.start_address, image.end_address,
                 image.execute_address);
-    int line_number = 1001;
+    const std::span<const uint8_t> bytes = image_contents(image);
+    out.reserve(out.size() + 70 * (bytes.size() / kQuickBytesPerLine + 1) + 1);
+    unsigned line_number = 1001;
     unsigned in_line = 0;
-    for (const uint8_t byte : image_contents(image)) {
+    for (const uint8_t byte : bytes) {
         if (in_line == 0) {
-            append_text(out, "%d DATA ", line_number++);
+            begin_data_line(out, line_number++);
         }
-        append_text(out, "%02X", byte);
+        append_hex(out, byte, 2);
         ++in_line;
         if (in_line == kQuickBytesPerLine) {
-            append_text(out, "\n");
+            append_line_end(out);
             in_line = 0;
         } else if (in_line % kQuickGroup == 0) {
-            append_text(out, ",");
+            out += ',';
         }
     }
     // The last line is filled up to 24 bytes, keeping the grouping.
     if (in_line > 0) {
         while (true) {
-            append_text(out, "00");
+            out += "00";
             ++in_line;
             if (in_line == kQuickBytesPerLine) {
-                append_text(out, "\n");
+                append_line_end(out);
                 break;
             }
             if (in_line % kQuickGroup == 0) {
-                append_text(out, ",");
+                out += ',';
             }
         }
     }
-    append_text(out, "%c", 0x1A);
+    out += '\x1A';
     print_console(ctx.console, "Quick loader format File Created.\n");
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "app/console.h"
 #include "formats/image_access.h"
+#include "formats/number_text.h"
 #include "formats/source_checks.h"
 #include "formats/text_lines.h"
 #include "formats/text_output.h"
@@ -87,6 +88,13 @@ bool read_pj_line(RunContext& ctx, const std::string& line, uint64_t line_number
     return true;
 }
 
+// The low byte of sum in two digits, and the line end.
+void end_hex_line(std::string& out, unsigned sum)
+{
+    append_hex(out, sum & 0xFFu, 2);
+    append_line_end(out);
+}
+
 }  // namespace
 
 int read_pj_hex(RunContext& ctx, InputSource& source)
@@ -125,26 +133,31 @@ int read_pj_hex(RunContext& ctx, InputSource& source)
 int write_pj_hex(RunContext& ctx, std::string& out)
 {
     const WorkImage& image = ctx.image;
+    const std::span<const uint8_t> bytes = image_contents(image);
+    out.reserve(out.size() + 26 * (bytes.size() / kPjBytesPerLine + 1) + 1);
     uint16_t line_address = image.start_address;
     unsigned line_sum = 0;
     size_t in_line = 0;
-    for (const uint8_t byte : image_contents(image)) {
+    for (const uint8_t byte : bytes) {
         if (in_line == 0) {
-            append_text(out, "%04X ", line_address);
+            append_hex(out, line_address, 4);
+            out += ' ';
         }
-        append_text(out, "%02X", byte);
+        append_hex(out, byte, 2);
         line_sum += byte;
         if (++in_line == kPjBytesPerLine) {
-            append_text(out, ":%02X\n", line_sum & 0xFFu);
+            out += ':';
+            end_hex_line(out, line_sum);
             line_address = static_cast<uint16_t>(line_address + kPjBytesPerLine);
             line_sum = 0;
             in_line = 0;
         }
     }
     if (in_line > 0) {
-        append_text(out, ":%02X\n", line_sum & 0xFFu);
+        out += ':';
+        end_hex_line(out, line_sum);
     }
-    append_text(out, "%c", 0x1A);
+    out += '\x1A';
     print_console(ctx.console, "PJ HEX format File Created.\n");
     return 0;
 }
@@ -152,7 +165,8 @@ int write_pj_hex(RunContext& ctx, std::string& out)
 int write_intel_hex(RunContext& ctx, std::string& out)
 {
     const WorkImage& image = ctx.image;
-    const std::vector<uint8_t> bytes = image_contents(image);
+    const std::span<const uint8_t> bytes = image_contents(image);
+    out.reserve(out.size() + 45 * (bytes.size() / kIntelBytesPerRecord + 1) + 16);
     uint16_t record_address = image.start_address;
     unsigned record_sum = 0;
     size_t in_record = 0;
@@ -161,23 +175,26 @@ int write_intel_hex(RunContext& ctx, std::string& out)
             const size_t left = bytes.size() - i;
             const unsigned count =
                 static_cast<unsigned>(left < kIntelBytesPerRecord ? left : kIntelBytesPerRecord);
-            append_text(out, ":%02X", count);
-            append_text(out, "%04X00", record_address);
+            out += ':';
+            append_hex(out, count, 2);
+            append_hex(out, record_address, 4);
+            out += "00";
             record_sum = count + (record_address >> 8) + (record_address & 0xFFu);
         }
-        append_text(out, "%02X", bytes[i]);
+        append_hex(out, bytes[i], 2);
         record_sum += bytes[i];
         if (++in_record == kIntelBytesPerRecord) {
-            append_text(out, "%02X\n", (0u - record_sum) & 0xFFu);
+            end_hex_line(out, 0u - record_sum);
             record_address = static_cast<uint16_t>(record_address + kIntelBytesPerRecord);
             in_record = 0;
         }
     }
     if (in_record > 0) {
-        append_text(out, "%02X\n", (0u - record_sum) & 0xFFu);
+        end_hex_line(out, 0u - record_sum);
     }
-    append_text(out, "%s", ":00000001FF\n");
-    append_text(out, "%c", 0x1A);
+    out += ":00000001FF";
+    append_line_end(out);
+    out += '\x1A';
     print_console(ctx.console, "INTEL HEX format File Created.\n");
     return 0;
 }

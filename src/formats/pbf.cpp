@@ -5,6 +5,7 @@
 
 #include "app/console.h"
 #include "formats/image_access.h"
+#include "formats/number_text.h"
 #include "formats/source_checks.h"
 #include "formats/text_lines.h"
 #include "formats/text_output.h"
@@ -116,6 +117,14 @@ bool read_data_line(RunContext& ctx, const std::string& line)
     return true;
 }
 
+// ",sum" and the line end after the pairs of a data line.
+void end_data_line(std::string& out, unsigned line_sum)
+{
+    out += ',';
+    append_decimal(out, line_sum);
+    append_line_end(out);
+}
+
 }  // namespace
 
 std::string program_name(const std::string& output_name, uint16_t execute_address)
@@ -185,21 +194,23 @@ int write_pbf(RunContext& ctx, std::string& out)
     const WorkImage& image = ctx.image;
     append_text(out, "%s,%u,%u,%u\n", program_name(ctx.output_name, image.execute_address).c_str(),
                 image.start_address, image.end_address, image.execute_address);
+    const std::span<const uint8_t> bytes = image_contents(image);
+    out.reserve(out.size() + 2 * bytes.size() + 10 * (bytes.size() / kBytesPerLine + 1) + 1);
     unsigned line_sum = 0;
     size_t in_line = 0;
-    for (const uint8_t byte : image_contents(image)) {
-        append_text(out, "%02X", byte);
+    for (const uint8_t byte : bytes) {
+        append_hex(out, byte, 2);
         line_sum += byte;
         if (++in_line == kBytesPerLine) {
-            append_text(out, ",%u\n", line_sum);
+            end_data_line(out, line_sum);
             line_sum = 0;
             in_line = 0;
         }
     }
     if (in_line > 0) {
-        append_text(out, ",%u\n", line_sum);
+        end_data_line(out, line_sum);
     }
-    append_text(out, "%c", 0x1A);
+    out += '\x1A';
     print_console(ctx.console, "PBF format File Created.\n");
     return 0;
 }

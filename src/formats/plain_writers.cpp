@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "app/console.h"
+#include "formats/image_access.h"
+#include "formats/number_text.h"
 #include "formats/text_output.h"
 
 int write_binary(RunContext& ctx, std::string& out)
@@ -20,10 +22,14 @@ int write_c_source(RunContext& ctx, std::string& out)
 {
     const WorkImage& image = ctx.image;
     append_text(out, "main()\n{\nchar* p;\np=(char*)0x%04X;\n", image.start_address);
-    for (uint32_t i = 0; i < image.size && i < image.bytes.size(); ++i) {
-        append_text(out, "*p++=0x%02X;", image.bytes[i]);
+    const std::span<const uint8_t> bytes = image_contents(image);
+    out.reserve(out.size() + 11 * bytes.size() + bytes.size() / 2 + 16);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        out += "*p++=0x";
+        append_hex(out, bytes[i], 2);
+        out += ';';
         if (i % 4 == 3) {
-            append_text(out, "\n");
+            append_line_end(out);
         }
     }
     append_text(out, "\n}\n");
