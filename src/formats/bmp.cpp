@@ -55,7 +55,7 @@ int write_bmp(RunContext& ctx, std::string& out)
 {
     const WorkImage& image = ctx.image;
     const uint16_t picture_address =
-        ctx.options.bitmap_start < image.start_address ? image.start_address : ctx.options.bitmap_start;
+        ctx.options.writer.bitmap_start < image.start_address ? image.start_address : ctx.options.writer.bitmap_start;
     const uint32_t offset = static_cast<uint32_t>(picture_address - image.start_address);
 
     // The picture height follows the image size, not the bytes after the picture address.
@@ -65,7 +65,7 @@ int write_bmp(RunContext& ctx, std::string& out)
 
     const uint8_t* header = bmp_header_template[tall ? 1 : 0];
     out.assign(reinterpret_cast<const char*>(header), kBmpHeaderSize);
-    if (ctx.options.monochrome) {
+    if (ctx.options.writer.monochrome) {
         out.replace(kPaletteEntry1Offset, 4, reinterpret_cast<const char*>(kMonoPaletteEntry), 4);
     }
 
@@ -77,7 +77,7 @@ int write_bmp(RunContext& ctx, std::string& out)
     out.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
 
     print_console(ctx.console, "Pixel Size = 192 x %s\nBmp%sFile Created.\n", tall ? "64" : "32",
-                  ctx.options.monochrome ? "(mono) " : " ");
+                  ctx.options.writer.monochrome ? "(mono) " : " ");
     warn_about_undrawn_bytes(ctx, picture_address, offset, picture_bytes);
     return 0;
 }

@@ -98,7 +98,8 @@ int load_image(RunContext& ctx)
     }
 
     std::string upper_extension;
-    if (!build_output_name(options, options.source_name, ctx.output_name, upper_extension) ||
+    if (!build_output_name(options.conversion, options.source_mode, options.source_name,
+                           ctx.output_name, upper_extension) ||
         ctx.output_name == options.source_name) {
         print_console(ctx.console, "Invalid Source File Name.\n");
         return kLoadFailed;

@@ -180,19 +180,19 @@ TEST(BmpWriter, PictureStartIsClampedToTheImage)
     load_bytes(f.ctx, 0x2000, bytes);
 
     std::string below;
-    f.ctx.options.bitmap_start = 0x1000;
+    f.ctx.options.writer.bitmap_start = 0x1000;
     write_bmp(f.ctx, below);
     EXPECT_EQ(static_cast<uint8_t>(below[62 + 31 * 24]), 0x77);
 
     std::string inside;
-    f.ctx.options.bitmap_start = 0x2004;
+    f.ctx.options.writer.bitmap_start = 0x2004;
     write_bmp(f.ctx, inside);
     EXPECT_EQ(static_cast<uint8_t>(inside[62 + 31 * 24]), 0x7F);
     EXPECT_EQ(inside.find_first_not_of('\xFF', 62 + 31 * 24 + 1), std::string::npos);
 
     for (uint16_t beyond : {0x2010, 0xFFFF}) {
         std::string blank;
-        f.ctx.options.bitmap_start = beyond;
+        f.ctx.options.writer.bitmap_start = beyond;
         write_bmp(f.ctx, blank);
         EXPECT_EQ(blank, header_of(0) + std::string(768, '\xFF'));
     }
@@ -202,7 +202,7 @@ TEST(BmpWriter, MonoPaletteReplacesTheBackground)
 {
     Fixture f;
     load_bytes(f.ctx, 0, {0x80});
-    f.ctx.options.monochrome = true;
+    f.ctx.options.writer.monochrome = true;
     std::string out;
     write_bmp(f.ctx, out);
     EXPECT_EQ(out.substr(58, 4), std::string("\x8F\xBF\xBF\x00", 4));
@@ -217,7 +217,7 @@ TEST(BmpRoundTrip, PicturesReadBackToTheirBytes)
             Fixture f;
             const std::vector<uint8_t> bytes = pattern(size, static_cast<uint32_t>(size));
             load_bytes(f.ctx, 0x3000, bytes);
-            f.ctx.options.monochrome = mono;
+            f.ctx.options.writer.monochrome = mono;
             std::string file;
             write_bmp(f.ctx, file);
 
