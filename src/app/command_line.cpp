@@ -5,7 +5,7 @@
 #include "app/console.h"
 #include "app/disassembly_run.h"
 #include "app/run_context.h"
-#include "formats/temp_files.h"
+#include "app/temp_files.h"
 #include "symbols/number_parser.h"
 #include "symbols/status_codes.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/console.h"
 #include "formats/format_tables.h"
-#include "formats/output_file.h"
+#include "app/output_file.h"
 #include "formats/output_name.h"
 #include "formats/source_checks.h"
 #include "symbols/labels.h"

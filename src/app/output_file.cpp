@@ -1,4 +1,4 @@
-#include "formats/output_file.h"
+#include "app/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "app/temp_files.h"
 #include "formats/output_name.h"
-#include "formats/temp_files.h"
 
 namespace {
 
