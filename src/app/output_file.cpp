@@ -73,18 +73,6 @@ bool check_target(PendingOutput& output, const FileIdentity& protect, mode_t& mo
 
 }  // namespace
 
-FileIdentity identity_of_descriptor(int fd)
-{
-    FileIdentity identity;
-    struct stat info {};
-    if (fd >= 0 && fstat(fd, &info) == 0) {
-        identity.known = true;
-        identity.device = info.st_dev;
-        identity.inode = info.st_ino;
-    }
-    return identity;
-}
-
 PendingOutput::~PendingOutput()
 {
     abandon_output(*this);

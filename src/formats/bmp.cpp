@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/console.h"
 #include "formats/bmp_header.h"
 
 namespace {
@@ -12,10 +11,10 @@ namespace {
 constexpr uint32_t kPictureWidth = 192;
 constexpr uint32_t kPictureRowBytes = kPictureWidth / 8;
 
-int refuse_bitmap(RunContext& ctx)
+ReadOutcome& refuse_bitmap(ReadOutcome& outcome)
 {
-    print_console(ctx.console, "Illigal bitmap data file.\n");
-    return 1;
+    report_console(outcome.report, "Illigal bitmap data file.\n");
+    return outcome;
 }
 
 uint32_t brightness(const uint8_t* entry)
@@ -25,10 +24,10 @@ uint32_t brightness(const uint8_t* entry)
 
 // The picture holds picture_bytes bytes from its address; the image bytes
 // after them are not drawn, which a warning says.
-void warn_about_undrawn_bytes(RunContext& ctx, uint16_t picture_address, uint32_t offset,
-                              size_t picture_bytes)
+void warn_about_undrawn_bytes(const WorkImage& image, const std::string& output_name,
+                              uint16_t picture_address, uint32_t offset, size_t picture_bytes,
+                              Report& report)
 {
-    const WorkImage& image = ctx.image;
     const uint32_t from_picture = image.size > offset ? image.size - offset : 0;
     if (from_picture <= picture_bytes) {
         return;
@@ -37,25 +36,27 @@ void warn_about_undrawn_bytes(RunContext& ctx, uint16_t picture_address, uint32_
     const unsigned first = (picture_address + picture_bytes) & 0xFFFFu;
     const unsigned last = (image.start_address + image.size - 1) & 0xFFFFu;
     if (left_out == 1) {
-        print_warning(ctx.diagnostics,
-                      "%s: the picture holds the %zu bytes from &H%04X; the byte at &H%04X is not in it",
-                      ctx.output_name.c_str(), picture_bytes, picture_address, first);
+        report_warning(report,
+                       "%s: the picture holds the %zu bytes from &H%04X; the byte at &H%04X is not in it",
+                       output_name.c_str(), picture_bytes, picture_address, first);
         return;
     }
-    print_warning(ctx.diagnostics,
-                  "%s: the picture holds the %zu bytes from &H%04X; "
-                  "the %u bytes from &H%04X to &H%04X are not in it",
-                  ctx.output_name.c_str(), picture_bytes, picture_address, static_cast<unsigned>(left_out),
-                  first, last);
+    report_warning(report,
+                   "%s: the picture holds the %zu bytes from &H%04X; "
+                   "the %u bytes from &H%04X to &H%04X are not in it",
+                   output_name.c_str(), picture_bytes, picture_address, static_cast<unsigned>(left_out),
+                   first, last);
 }
 
 }  // namespace
 
-int write_bmp(RunContext& ctx, std::string& out)
+WriteOutcome write_bmp(const WorkImage& image, const std::string& output_name,
+                       const WriterOptions& options)
 {
-    const WorkImage& image = ctx.image;
+    WriteOutcome outcome;
+    std::string& out = outcome.bytes;
     const uint16_t picture_address =
-        ctx.options.writer.bitmap_start < image.start_address ? image.start_address : ctx.options.writer.bitmap_start;
+        options.bitmap_start < image.start_address ? image.start_address : options.bitmap_start;
     const uint32_t offset = static_cast<uint32_t>(picture_address - image.start_address);
 
     // The picture height follows the image size, not the bytes after the picture address.
@@ -65,7 +66,7 @@ int write_bmp(RunContext& ctx, std::string& out)
 
     const uint8_t* header = bmp_header_template[tall ? 1 : 0];
     out.assign(reinterpret_cast<const char*>(header), kBmpHeaderSize);
-    if (ctx.options.writer.monochrome) {
+    if (options.monochrome) {
         out.replace(kPaletteEntry1Offset, 4, reinterpret_cast<const char*>(kMonoPaletteEntry), 4);
     }
 
@@ -76,23 +77,25 @@ int write_bmp(RunContext& ctx, std::string& out)
                pixels.size());
     out.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
 
-    print_console(ctx.console, "Pixel Size = 192 x %s\nBmp%sFile Created.\n", tall ? "64" : "32",
-                  ctx.options.writer.monochrome ? "(mono) " : " ");
-    warn_about_undrawn_bytes(ctx, picture_address, offset, picture_bytes);
-    return 0;
+    report_console(outcome.report, "Pixel Size = 192 x %s\nBmp%sFile Created.\n", tall ? "64" : "32",
+                   options.monochrome ? "(mono) " : " ");
+    warn_about_undrawn_bytes(image, output_name, picture_address, offset, picture_bytes,
+                             outcome.report);
+    return outcome;
 }
 
-int read_bmp(RunContext& ctx, InputSource& source)
+ReadOutcome read_bmp(InputSource& source, const ReaderOptions& options)
 {
-    WorkImage& image = ctx.image;
-    const std::vector<uint16_t>& addresses = ctx.options.load_addresses;
+    ReadOutcome outcome;
+    WorkImage& image = outcome.image;
+    const std::vector<uint16_t>& addresses = options.load_addresses;
     image.start_address = addresses.empty() ? 0 : addresses[0];
     image.execute_address = addresses.size() > 1 ? addresses[1] : 0;
 
     uint8_t header[kBmpHeaderSize];
     if (source_read(source, header, kBmpHeaderSize) < kBmpHeaderSize || header[0] != 0x42 ||
         header[1] != 0x4D) {
-        return refuse_bitmap(ctx);
+        return refuse_bitmap(outcome);
     }
     // The sizes are taken whole, so pictures of nearly 64 KB, whose files
     // pass 65535 bytes, can be read.
@@ -101,7 +104,7 @@ int read_bmp(RunContext& ctx, InputSource& source)
     const uint32_t header_size = bmp_field32(header, 14);
     if ((header_size != 40 && header_size != 12) || header_size > data_offset ||
         data_offset >= file_size) {
-        return refuse_bitmap(ctx);
+        return refuse_bitmap(outcome);
     }
 
     int64_t width = 0;
@@ -118,7 +121,7 @@ int read_bmp(RunContext& ctx, InputSource& source)
             height = -height;
         }
         if (width < 0 || height > INT32_MAX) {
-            return refuse_bitmap(ctx);
+            return refuse_bitmap(outcome);
         }
     } else {
         width = bmp_field16(header, 18);
@@ -132,19 +135,19 @@ int read_bmp(RunContext& ctx, InputSource& source)
     const size_t entry1 = entry0 + (data_offset - header_size == 20 ? 3 : 4);
     const int dark_bit = brightness(header + entry1) > brightness(header + entry0) ? 0 : 1;
 
-    print_console(ctx.console, "Pixel Size = %d x %d\nColor = %d\n", static_cast<int>(width),
-                  static_cast<int>(height), bits_per_pixel);
+    report_console(outcome.report, "Pixel Size = %d x %d\nColor = %d\n", static_cast<int>(width),
+                   static_cast<int>(height), bits_per_pixel);
     if (bits_per_pixel != 1) {
-        return refuse_bitmap(ctx);
+        return refuse_bitmap(outcome);
     }
 
     // Band layout: a partial last band of lines still takes a full band.
     const uint64_t count = static_cast<uint64_t>(width) * ((static_cast<uint64_t>(height) + 7) / 8);
     const uint64_t room = kMaxImageSize - image.start_address;
     if (count > room) {
-        print_console(ctx.console, "Buffer over flow.(%u)\n",
-                      static_cast<unsigned>((image.start_address + count) & 0xFFFF));
-        return 1;
+        report_console(outcome.report, "Buffer over flow.(%u)\n",
+                       static_cast<unsigned>((image.start_address + count) & 0xFFFF));
+        return outcome;
     }
 
     // The pixel data are the bytes from the data offset to the stated file
@@ -156,16 +159,16 @@ int read_bmp(RunContext& ctx, InputSource& source)
     uint64_t actual_size = 0;
     if (!source_size(source, actual_size) || actual_size < file_size ||
         !source_seek(source, data_offset)) {
-        return refuse_bitmap(ctx);
+        return refuse_bitmap(outcome);
     }
     std::vector<uint8_t> pixels(static_cast<size_t>(data_size), 0xFF);
     if (!pixels.empty() && source_read(source, pixels.data(), pixels.size()) < pixels.size()) {
-        return refuse_bitmap(ctx);
+        return refuse_bitmap(outcome);
     }
 
     if (count == 0) {
-        print_console(ctx.console, "Temp File write error.\n");
-        return 1;
+        report_console(outcome.report, "Temp File write error.\n");
+        return outcome;
     }
     std::vector<uint8_t> bands(static_cast<size_t>(count), 0);
     read_bands(pixels.data(), pixels.size(), static_cast<uint32_t>(width),
@@ -176,5 +179,6 @@ int read_bmp(RunContext& ctx, InputSource& source)
     image.size = static_cast<uint32_t>(count);
     image.length = static_cast<uint16_t>(count);  // 65536 is held as 0
     image.end_address = static_cast<uint16_t>(image.start_address + count - 1);
-    return 0;
+    outcome.loaded = true;
+    return outcome;
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/console.h"
+#include "formats/hex_pairs.h"
 #include "formats/image_access.h"
 #include "formats/number_text.h"
 #include "formats/source_checks.h"
@@ -20,40 +20,42 @@ bool is_field_separator(char c)
     return c == ':' || c == ',';
 }
 
-void print_line_and(RunContext& ctx, const std::string& line, const char* message)
+void report_line_and(Report& report, const std::string& line, const char* message)
 {
-    print_console(ctx.console, "%s\n", line.c_str());
-    print_console(ctx.console, "%s", message);
+    report_console(report, "%s\n", line.c_str());
+    report_console(report, "%s", message);
 }
 
 // One PJ HEX line: four address digits, an optional separator, the data
 // pairs, an optional separator and two checksum digits. expected is the
 // address the line must have; it does not wrap past 0xFFFF so that data
-// running off the top of memory is caught. Returns false after printing.
-bool read_pj_line(RunContext& ctx, const std::string& line, uint64_t line_number, bool first,
-                  uint32_t& expected)
+// running off the top of memory is caught. Returns false after reporting.
+bool read_pj_line(const std::string& line, uint64_t line_number, bool first, uint32_t& expected,
+                  ReadOutcome& outcome)
 {
+    Report& report = outcome.report;
+    WorkImage& image = outcome.image;
     uint16_t address = 0;
     if (!scan_hex(line, 4, address)) {
-        print_line_and(ctx, line, "Illigal Address\n");
+        report_line_and(report, line, "Illigal Address\n");
         return false;
     }
     if (first) {
-        ctx.image.start_address = address;
+        image.start_address = address;
         expected = address;
     }
     if (address != expected) {
-        print_console(ctx.console, "%s\n", line.c_str());
-        print_console(ctx.console, "Line %llu:Illigal Address %x %x\n",
-                      static_cast<unsigned long long>(line_number),
-                      static_cast<unsigned>(expected), static_cast<unsigned>(address));
+        report_console(report, "%s\n", line.c_str());
+        report_console(report, "Line %llu:Illigal Address %x %x\n",
+                       static_cast<unsigned long long>(line_number),
+                       static_cast<unsigned>(expected), static_cast<unsigned>(address));
         return false;
     }
     const long len = static_cast<long>(line.size());
     uint16_t checksum = 0;
     // A one-character line has no room for a checksum.
     if (len < 2 || !scan_hex(std::string_view(line).substr(len - 2), 2, checksum)) {
-        print_line_and(ctx, line, "Illigal data\n");
+        report_line_and(report, line, "Illigal data\n");
         return false;
     }
     const long begin = (len > 4 && is_field_separator(line[4])) ? 5 : 4;
@@ -63,26 +65,17 @@ bool read_pj_line(RunContext& ctx, const std::string& line, uint64_t line_number
         field_size > 0 ? std::string_view(line).substr(begin, field_size) : std::string_view();
 
     uint16_t running_sum = 0;
-    for (size_t i = 0; i < field.size(); i += 2) {
-        uint16_t value = 0;
-        if (!scan_hex(field.substr(i), 2, value)) {
-            print_line_and(ctx, line, "Illigal data\n");
-            return false;
-        }
-        if (expected > 0xFFFF) {
-            print_line_and(ctx, line, "Buffer over flow.\n");
-            return false;
-        }
-        append_image_byte(ctx.image, static_cast<uint8_t>(value));
-        running_sum = static_cast<uint16_t>(running_sum + value);
-        ++expected;
+    const PairStop stop = append_hex_pairs(field, image, running_sum);
+    expected = image.start_address + image.size;
+    if (stop != PairStop::End) {
+        report_line_and(report, line, stop == PairStop::BadPair ? "Illigal data\n" : "Buffer over flow.\n");
+        return false;
     }
     if ((running_sum & 0xFFu) != checksum) {
-        print_console(ctx.console, "%s\n", line.c_str());
-        print_console(ctx.console, "Line %llu:Sum Error. %d %x %x\n",
-                      static_cast<unsigned long long>(line_number),
-                      static_cast<int>(field.size()), static_cast<unsigned>(running_sum),
-                      static_cast<unsigned>(checksum));
+        report_console(report, "%s\n", line.c_str());
+        report_console(report, "Line %llu:Sum Error. %d %x %x\n",
+                       static_cast<unsigned long long>(line_number), static_cast<int>(field.size()),
+                       static_cast<unsigned>(running_sum), static_cast<unsigned>(checksum));
         return false;
     }
     return true;
@@ -97,29 +90,29 @@ void end_hex_line(std::string& out, unsigned sum)
 
 }  // namespace
 
-int read_pj_hex(RunContext& ctx, InputSource& source)
+ReadOutcome read_pj_hex(InputSource& source, const ReaderOptions& options)
 {
-    WorkImage& image = ctx.image;
-    clear_image_bytes(image);
-    if (!ctx.options.load_addresses.empty()) {
-        image.execute_address = ctx.options.load_addresses[0];
+    ReadOutcome outcome;
+    WorkImage& image = outcome.image;
+    if (!options.load_addresses.empty()) {
+        image.execute_address = options.load_addresses[0];
     }
     bool first = true;
     uint32_t expected = 0;
     std::string line;
     uint16_t result = 0;
     do {
-        if (!read_image_line(ctx, source, line, result)) {
-            return 1;
+        if (!read_image_line(source, line, result, outcome.report)) {
+            return outcome;
         }
         // A line too long for the buffer would lose its rest, checksum included.
         if (result == kLineCut) {
-            print_line_and(ctx, line, "Illigal data\n");
-            return 1;
+            report_line_and(outcome.report, line, "Illigal data\n");
+            return outcome;
         }
         if (!line.empty()) {
-            if (!read_pj_line(ctx, line, source.line_counter, first, expected)) {
-                return 1;
+            if (!read_pj_line(line, source.line_counter, first, expected, outcome)) {
+                return outcome;
             }
             first = false;
         }
@@ -127,12 +120,14 @@ int read_pj_hex(RunContext& ctx, InputSource& source)
 
     image.end_address = static_cast<uint16_t>(image.start_address + image.size - 1);
     image.length = 0;
-    return 0;
+    outcome.loaded = true;
+    return outcome;
 }
 
-int write_pj_hex(RunContext& ctx, std::string& out)
+WriteOutcome write_pj_hex(const WorkImage& image, const std::string&, const WriterOptions&)
 {
-    const WorkImage& image = ctx.image;
+    WriteOutcome outcome;
+    std::string& out = outcome.bytes;
     const std::span<const uint8_t> bytes = image_contents(image);
     out.reserve(out.size() + 26 * (bytes.size() / kPjBytesPerLine + 1) + 1);
     uint16_t line_address = image.start_address;
@@ -158,13 +153,14 @@ int write_pj_hex(RunContext& ctx, std::string& out)
         end_hex_line(out, line_sum);
     }
     out += '\x1A';
-    print_console(ctx.console, "PJ HEX format File Created.\n");
-    return 0;
+    report_console(outcome.report, "PJ HEX format File Created.\n");
+    return outcome;
 }
 
-int write_intel_hex(RunContext& ctx, std::string& out)
+WriteOutcome write_intel_hex(const WorkImage& image, const std::string&, const WriterOptions&)
 {
-    const WorkImage& image = ctx.image;
+    WriteOutcome outcome;
+    std::string& out = outcome.bytes;
     const std::span<const uint8_t> bytes = image_contents(image);
     out.reserve(out.size() + 45 * (bytes.size() / kIntelBytesPerRecord + 1) + 16);
     uint16_t record_address = image.start_address;
@@ -195,6 +191,6 @@ int write_intel_hex(RunContext& ctx, std::string& out)
     out += ":00000001FF";
     append_line_end(out);
     out += '\x1A';
-    print_console(ctx.console, "INTEL HEX format File Created.\n");
-    return 0;
+    report_console(outcome.report, "INTEL HEX format File Created.\n");
+    return outcome;
 }

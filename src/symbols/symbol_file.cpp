@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/console.h"
+#include "app/source_files.h"
 #include "formats/text_lines.h"
 #include "symbols/error_messages.h"
 #include "symbols/expression.h"

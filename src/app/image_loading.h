@@ -1,9 +1,7 @@
 #pragma once
-// Loading the source file into the work image, and the conversion dispatch.
-#include <string>
-
+// Loading the source file into the work image, and the conversion that
+// may follow.
 #include "app/run_context.h"
-#include "formats/input_source.h"
 
 // Results of load_image.
 constexpr int kImageLoaded = 0;       // loaded; disassemble it
@@ -14,12 +12,5 @@ constexpr int kConversionWritten = 2; // the conversion file was written
 int load_image(RunContext& ctx);
 
 // Clears everything a load sets: image addresses, both lists, symbol-file
-// conditions, run-state positions.
+// conditions, run-state positions, the source's identity and the pictures.
 void reset_run_state(RunContext& ctx);
-
-// The start and execute addresses of the readers that take them from
-// "/adr": false (after "Address not defined.") when none was given.
-bool take_load_addresses(RunContext& ctx);
-
-// The raw binary reader; also serves unknown extensions.
-int read_binary(RunContext& ctx, InputSource& source);
