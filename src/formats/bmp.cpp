@@ -48,6 +48,78 @@ void warn_about_undrawn_bytes(const WorkImage& image, const std::string& output_
                    first, last);
 }
 
+// What the headers of a one-bit BMP source say.
+struct BmpLayout {
+    uint32_t file_size = 0;
+    uint32_t data_offset = 0;
+    uint64_t width = 0;
+    uint64_t height = 0;
+    uint16_t bits_per_pixel = 0;
+    bool top_down = false;  // rows stored from the top line down
+    int dark_bit = 1;       // the bit value of a dark pixel
+
+    uint64_t row_bytes() const { return bmp_row_bytes(static_cast<uint32_t>(width)); }
+};
+
+// Reads the file header, the information header (of 40 bytes, or a core
+// header of 12) and the palette; false when they cannot be those of a
+// picture.
+bool parse_bmp_header(const uint8_t* header, BmpLayout& layout)
+{
+    if (header[0] != 0x42 || header[1] != 0x4D) {
+        return false;
+    }
+    // The sizes are taken whole, so pictures of nearly 64 KB, whose files
+    // pass 65535 bytes, can be read.
+    layout.file_size = bmp_field32(header, 2);
+    layout.data_offset = bmp_field32(header, 10);
+    const uint32_t header_size = bmp_field32(header, 14);
+    if ((header_size != 40 && header_size != 12) || header_size > layout.data_offset ||
+        layout.data_offset >= layout.file_size) {
+        return false;
+    }
+    if (header_size == 40) {
+        const int64_t width = static_cast<int32_t>(bmp_field32(header, 18));
+        int64_t height = static_cast<int32_t>(bmp_field32(header, 22));
+        // A negative height marks rows stored from the top line down.
+        layout.top_down = height < 0;
+        height = height < 0 ? -height : height;
+        if (width < 0 || height > INT32_MAX) {
+            return false;
+        }
+        layout.width = static_cast<uint64_t>(width);
+        layout.height = static_cast<uint64_t>(height);
+        layout.bits_per_pixel = bmp_field16(header, 28);
+    } else {
+        layout.width = bmp_field16(header, 18);
+        layout.height = bmp_field16(header, 20);
+        layout.bits_per_pixel = bmp_field16(header, 24);
+    }
+    // Palette entries follow the information header; a gap of 20 bytes
+    // between header and pixel data means a core palette of 3-byte entries.
+    const size_t entry0 = 14 + header_size;
+    const size_t entry1 = entry0 + (layout.data_offset - header_size == 20 ? 3 : 4);
+    layout.dark_bit = brightness(header + entry1) > brightness(header + entry0) ? 0 : 1;
+    return true;
+}
+
+// The pixel data are the bytes from the data offset to the stated file
+// size, all of which the file must hold; rows they do not cover read as
+// background of the 0xFF fill. Only the bytes the rows can use are kept.
+// False when the file does not hold them.
+bool read_pixel_data(InputSource& source, const BmpLayout& layout, std::vector<uint8_t>& pixels)
+{
+    const uint64_t data_size =
+        std::min<uint64_t>(layout.file_size - layout.data_offset, layout.row_bytes() * layout.height);
+    uint64_t actual_size = 0;
+    if (!source_size(source, actual_size) || actual_size < layout.file_size ||
+        !source_seek(source, layout.data_offset)) {
+        return false;
+    }
+    pixels.assign(static_cast<size_t>(data_size), 0xFF);
+    return pixels.empty() || source_read(source, pixels.data(), pixels.size()) == pixels.size();
+}
+
 }  // namespace
 
 WriteOutcome write_bmp(const WorkImage& image, const std::string& output_name,
@@ -93,89 +165,38 @@ ReadOutcome read_bmp(InputSource& source, const ReaderOptions& options)
     image.execute_address = addresses.size() > 1 ? addresses[1] : 0;
 
     uint8_t header[kBmpHeaderSize];
-    if (source_read(source, header, kBmpHeaderSize) < kBmpHeaderSize || header[0] != 0x42 ||
-        header[1] != 0x4D) {
+    BmpLayout layout;
+    if (source_read(source, header, kBmpHeaderSize) < kBmpHeaderSize ||
+        !parse_bmp_header(header, layout)) {
         return refuse_bitmap(outcome);
     }
-    // The sizes are taken whole, so pictures of nearly 64 KB, whose files
-    // pass 65535 bytes, can be read.
-    const uint32_t file_size = bmp_field32(header, 2);
-    const uint32_t data_offset = bmp_field32(header, 10);
-    const uint32_t header_size = bmp_field32(header, 14);
-    if ((header_size != 40 && header_size != 12) || header_size > data_offset ||
-        data_offset >= file_size) {
-        return refuse_bitmap(outcome);
-    }
-
-    int64_t width = 0;
-    int64_t height = 0;
-    uint16_t bits_per_pixel = 0;
-    bool top_down = false;
-    if (header_size == 40) {
-        width = static_cast<int32_t>(bmp_field32(header, 18));
-        height = static_cast<int32_t>(bmp_field32(header, 22));
-        bits_per_pixel = bmp_field16(header, 28);
-        // A negative height marks rows stored from the top line down.
-        if (height < 0) {
-            top_down = true;
-            height = -height;
-        }
-        if (width < 0 || height > INT32_MAX) {
-            return refuse_bitmap(outcome);
-        }
-    } else {
-        width = bmp_field16(header, 18);
-        height = bmp_field16(header, 20);
-        bits_per_pixel = bmp_field16(header, 24);
-    }
-
-    // Palette entries follow the information header; a gap of 20 bytes
-    // between header and pixel data means a core palette of 3-byte entries.
-    const size_t entry0 = 14 + header_size;
-    const size_t entry1 = entry0 + (data_offset - header_size == 20 ? 3 : 4);
-    const int dark_bit = brightness(header + entry1) > brightness(header + entry0) ? 0 : 1;
-
-    report_console(outcome.report, "Pixel Size = %d x %d\nColor = %d\n", static_cast<int>(width),
-                   static_cast<int>(height), bits_per_pixel);
-    if (bits_per_pixel != 1) {
+    report_console(outcome.report, "Pixel Size = %d x %d\nColor = %d\n",
+                   static_cast<int>(layout.width), static_cast<int>(layout.height),
+                   layout.bits_per_pixel);
+    if (layout.bits_per_pixel != 1) {
         return refuse_bitmap(outcome);
     }
 
     // Band layout: a partial last band of lines still takes a full band.
-    const uint64_t count = static_cast<uint64_t>(width) * ((static_cast<uint64_t>(height) + 7) / 8);
+    const uint64_t count = layout.width * ((layout.height + 7) / 8);
     const uint64_t room = kMaxImageSize - image.start_address;
     if (count > room) {
         report_console(outcome.report, "Buffer over flow.(%u)\n",
                        static_cast<unsigned>((image.start_address + count) & 0xFFFF));
         return outcome;
     }
-
-    // The pixel data are the bytes from the data offset to the stated file
-    // size, all of which the file must hold; rows they do not cover read as
-    // background of the 0xFF fill. Only the bytes the rows can use are kept.
-    const uint64_t row_bytes = bmp_row_bytes(static_cast<uint32_t>(width));
-    const uint64_t data_size =
-        std::min<uint64_t>(file_size - data_offset, row_bytes * static_cast<uint64_t>(height));
-    uint64_t actual_size = 0;
-    if (!source_size(source, actual_size) || actual_size < file_size ||
-        !source_seek(source, data_offset)) {
+    std::vector<uint8_t> pixels;
+    if (!read_pixel_data(source, layout, pixels)) {
         return refuse_bitmap(outcome);
     }
-    std::vector<uint8_t> pixels(static_cast<size_t>(data_size), 0xFF);
-    if (!pixels.empty() && source_read(source, pixels.data(), pixels.size()) < pixels.size()) {
-        return refuse_bitmap(outcome);
-    }
-
     if (count == 0) {
         report_console(outcome.report, "Temp File write error.\n");
         return outcome;
     }
-    std::vector<uint8_t> bands(static_cast<size_t>(count), 0);
-    read_bands(pixels.data(), pixels.size(), static_cast<uint32_t>(width),
-               static_cast<uint32_t>(height), row_bytes, top_down, dark_bit, bands.data());
-    for (uint8_t value : bands) {
-        append_image_byte(image, value);
-    }
+    image.bytes.assign(static_cast<size_t>(count), 0);
+    read_bands(pixels.data(), pixels.size(), static_cast<uint32_t>(layout.width),
+               static_cast<uint32_t>(layout.height), layout.row_bytes(), layout.top_down,
+               layout.dark_bit, image.bytes.data());
     image.size = static_cast<uint32_t>(count);
     image.length = static_cast<uint16_t>(count);  // 65536 is held as 0
     image.end_address = static_cast<uint16_t>(image.start_address + count - 1);
