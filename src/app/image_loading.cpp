@@ -24,12 +24,6 @@ bool read_source(RunContext& ctx, ImageReader reader)
         print_console(ctx.console, "Invalid File Name.\n");
         return false;
     }
-    if (reader == nullptr) {
-        close_source(source);
-        print_console(ctx.console, "Format not supported.\n");
-        return false;
-    }
-    source.line_counter = 0;
     ReadOutcome read = reader(source, ReaderOptions{options.load_addresses, options.source_name});
     close_source(source);
     print_report(ctx.console, ctx.diagnostics, read.report);

@@ -17,8 +17,6 @@ enum class ReportChannel {
 struct ReportLine {
     ReportChannel channel = ReportChannel::Console;
     std::string text;  // standard-error texts have neither their prefix nor a line end
-
-    bool operator==(const ReportLine&) const = default;
 };
 
 using Report = std::vector<ReportLine>;
