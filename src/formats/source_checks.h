@@ -7,9 +7,9 @@
 #include "formats/input_source.h"
 #include "formats/report.h"
 
-// False, after its console message, when reading source went wrong: it
-// passed its read limit ("Source file too large.") or a read failed
-// ("File read error.").
+// False, after adding its message to report, when reading source went
+// wrong: it passed its read limit ("Source file too large.") or a read
+// failed ("File read error.").
 bool source_read_cleanly(const InputSource& source, Report& report);
 
 // The text image readers' next line: read_packed_line into line and its
