@@ -5,7 +5,7 @@
 #include "app/console.h"
 #include "app/disassembly_run.h"
 #include "app/run_context.h"
-#include "formats/temp_files.h"
+#include "app/temp_files.h"
 #include "symbols/number_parser.h"
 #include "symbols/status_codes.h"
 
@@ -65,7 +65,7 @@ void set_conversion(RunOptions& options, ConversionTarget conversion)
 {
     // The last conversion switch wins, and only "/mono" keeps monochrome.
     options.conversion = conversion;
-    options.monochrome = false;
+    options.writer.monochrome = false;
 }
 
 // Reads the value at argv[index] when there is one and it is accepted.
@@ -131,15 +131,15 @@ bool parse_command_line(int argc, const char* const* argv, std::ostream& console
         case SwitchAction::Mono:
         case SwitchAction::Bitmap:
             set_conversion(options, ConversionTarget::Bitmap);
-            options.monochrome = entry->action == SwitchAction::Mono;
+            options.writer.monochrome = entry->action == SwitchAction::Mono;
             // A refused value is examined again as a switch and leaves the
             // picture starting at 0; with no argument left the start stays.
             if (index < argc) {
                 if (take_value(argc, argv, index, value)) {
-                    options.bitmap_start = value;
+                    options.writer.bitmap_start = value;
                     ++index;
                 } else {
-                    options.bitmap_start = 0;
+                    options.writer.bitmap_start = 0;
                 }
             }
             break;
