@@ -41,6 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(options.word_area_end == 0 || !options.from_execute);
     FUZZ_CHECK(options.data_tail == 0 || options.from_execute);
     FUZZ_CHECK(options.data_tail <= 2);
-    FUZZ_CHECK(options.monochrome == false || options.conversion == ConversionTarget::Bitmap);
+    FUZZ_CHECK(options.writer.monochrome == false || options.conversion == ConversionTarget::Bitmap);
     return 0;
 }

@@ -6,10 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <vector>
 
-#include "app/run_context.h"
 #include "formats/format_tables.h"
 #include "formats/input_source.h"
 
@@ -63,21 +61,17 @@ enum class LengthRule {
 inline int fuzz_reader(ImageReader reader, LengthRule length_rule, const uint8_t* data, size_t size)
 {
     const ReaderInput input = split_reader_input(data, size);
-    std::ostringstream console;
-    RunContext ctx(console);
-    ctx.options.load_addresses = input.load_addresses;
     InputSource source = memory_source(input.file, input.file_size);
-    const int result = reader(ctx, source);
-    FUZZ_CHECK(result == 0 || result == 1);
-    if (result != 0) {
-        FUZZ_CHECK(!console.str().empty());  // every failure is reported
+    const ReadOutcome outcome = reader(source, ReaderOptions{input.load_addresses, "fuzz.in"});
+    if (!outcome.loaded) {
+        FUZZ_CHECK(!console_text(outcome.report).empty());  // every failure is reported
         return 0;
     }
-    const WorkImage& image = ctx.image;
+    const WorkImage& image = outcome.image;
     FUZZ_CHECK(image.size == image.bytes.size());
     FUZZ_CHECK(image.size <= kMaxImageSize);
     if (image.size == 0) {
-        return 0;  // the loader reports the empty image
+        return 0;  // the run reports the empty image
     }
     FUZZ_CHECK(image.start_address + image.size - 1 <= 0xFFFF);
     const uint16_t last = static_cast<uint16_t>(image.start_address + image.size - 1);

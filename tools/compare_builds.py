@@ -2,7 +2,13 @@
 """Runs two hd61dis binaries on the same generated inputs and compares what
 they write: the console (standard output), the exit status and every file
 left in the run's folder, byte for byte. Standard error is compared only
-with --errors, since new diagnostics may be added there.
+with --errors, since new diagnostics may be added there; with --errors each
+run is made a second time with standard output and standard error on one
+terminal, so that the order in which their lines interleave is compared too.
+
+Every third case is drawn from a generator of its own (source forms such as
+PJ HEX and BMP pictures, damaged text sources, oversized binaries, unusual
+names), so that the other cases stay the same whatever it draws.
 
     tools/compare_builds.py OLD_BINARY NEW_BINARY [--cases N] [--seed S] [--errors]
 
@@ -11,6 +17,7 @@ any. Use it before and after a change that must not alter outputs.
 """
 import argparse
 import os
+import pty
 import random
 import shutil
 import subprocess
@@ -23,6 +30,14 @@ SWITCH_SETS = [
     ["/b"], ["/bmp"], ["/mono", "&H7010"], ["/db"], ["/db", "/nc"], ["/p"], ["/bas"], ["/q"],
     ["/pj"], ["/hex"], ["/c"],
 ]
+
+CONVERSIONS = [
+    [], ["/b"], ["/b", "/nc"], ["/bmp"], ["/bmp", "&H{p:04X}"], ["/mono", "&H{p:04X}"], ["/db"],
+    ["/db", "/nc"], ["/p"], ["/bas"], ["/q"], ["/pj"], ["/hex"], ["/c"], ["/c", "/nc"],
+]
+
+# Bytes that damage a text source in telling ways.
+DAMAGE = "G,:;' \t\r\n\x1a0F9.-"
 
 SYMBOL_LINES = [
     "TBL: SAW &H{a:04X},&H{b:04X},2", "MSG: SAS &H{a:04X},&H{b:04X}",
@@ -157,20 +172,137 @@ def make_case(rng, index):
     return files, args
 
 
+def pj_hex_form(image, start):
+    lines = []
+    for i in range(0, len(image), 8):
+        chunk = image[i:i + 8]
+        lines.append("{:04X} {}:{:02X}".format(start + i, chunk.hex().upper(), sum(chunk) & 0xFF))
+    return ("\r\n".join(lines) + "\r\n").encode() + b"\x1a"
+
+
+def bmp_form(rng, width, height):
+    """A one-bit BMP picture of random pixels, stored bottom-up or top-down."""
+    row = (width + 31) // 32 * 4
+    pixels = bytes(rng.randrange(256) for _ in range(row * height))
+    palette = rng.choice([b"\0\0\0\0\xff\xff\xff\0", b"\xff\xff\xff\0\0\0\0\0"])
+    stored_height = -height if rng.randrange(4) == 0 else height
+    bits = rng.choice([1, 1, 1, 8])
+    info = (40).to_bytes(4, "little") + width.to_bytes(4, "little") + \
+        stored_height.to_bytes(4, "little", signed=True) + (1).to_bytes(2, "little") + \
+        bits.to_bytes(2, "little") + bytes(24)
+    offset = 14 + len(info) + len(palette)
+    size = offset + len(pixels)
+    header = b"BM" + size.to_bytes(4, "little") + bytes(4) + offset.to_bytes(4, "little")
+    return header + info + palette + pixels
+
+
+def damaged(rng, content):
+    content = bytearray(content)
+    for _ in range(rng.randrange(1, 3)):
+        if not content:
+            break
+        at = rng.randrange(len(content))
+        kind = rng.randrange(4)
+        if kind == 0:
+            content[at] = ord(rng.choice(DAMAGE))
+        elif kind == 1:
+            del content[at]
+        elif kind == 2:
+            content[at:at] = rng.choice(DAMAGE).encode()
+        else:
+            del content[at:]
+    return bytes(content)
+
+
+def extra_case(rng):
+    """A case for the loading and conversion paths that the main generator
+    does not reach: every source form, damaged sources, warnings, odd names."""
+    start = rng.choice([0, 0x7000, 0xFF00, rng.randrange(0x10000)])
+    size = max(1, min(rng.choice([1, 7, 8, 100, 800, 2000, 0x10000]), 0x10000 - start))
+    image = random_image(rng, size)
+    kind = rng.randrange(6)
+    if kind == 0:
+        name, content = rng.choice(["p.hex", "p.HEX"]), pj_hex_form(image, start)
+    elif kind == 1:
+        width, height = rng.choice([(192, 32), (192, 64), (8, 8), (100, 12), (256, 300), (0, 8)])
+        name, content = "p.bmp", bmp_form(rng, width, height)
+    elif kind == 2:
+        if rng.randrange(4) == 0:
+            name, content = "p.hex", pj_hex_form(image, start)
+        else:
+            name, content = text_form(rng, image, start)
+        content = damaged(rng, content)
+    elif kind == 3:
+        # More bytes than fit above the start address.
+        name, content = "p.bin", image + bytes(rng.randrange(1, 3000))
+    elif kind == 4:
+        name, content = rng.choice(["p.dat", "P.BIN", "p.s", "p.lst", "PROG", "dir.x/p"]), image
+    else:
+        name, content = text_form(rng, image, start)
+    files = {} if rng.randrange(12) == 0 else {name: content}
+    args = [name]
+    if rng.randrange(8):
+        args += ["/adr", "&H{:04X}".format(start)]
+        if rng.randrange(2):
+            args.append("&H{:04X}".format(rng.choice([start + rng.randrange(size), start - 1,
+                                                       rng.randrange(0x10000)]) & 0xFFFF))
+    picture = (start + rng.randrange(size)) & 0xFFFF
+    args += [a.format(p=picture) for a in rng.choice(CONVERSIONS)]
+    return files, args
+
+
+def plant(folder, files):
+    for name, content in files.items():
+        path = os.path.join(folder, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(content)
+
+
+def run_on_terminal(binary, files, args):
+    """Standard output and standard error of one run on one terminal, as a
+    user sees them: the console is line-buffered there, standard error not."""
+    folder = tempfile.mkdtemp(prefix="hd61cmp-")
+    master, slave = pty.openpty()
+    try:
+        plant(folder, files)
+        child = subprocess.Popen([os.path.abspath(binary)] + args, cwd=folder, stdin=subprocess.DEVNULL,
+                                 stdout=slave, stderr=slave)
+        os.close(slave)
+        slave = -1
+        seen = b""
+        while True:
+            try:
+                part = os.read(master, 65536)
+            except OSError:  # the terminal is closed once the run has ended
+                break
+            if not part:
+                break
+            seen += part
+        child.wait(timeout=60)
+        return seen
+    finally:
+        os.close(master)
+        if slave >= 0:
+            os.close(slave)
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def run(binary, files, args, errors):
     folder = tempfile.mkdtemp(prefix="hd61cmp-")
     try:
-        for name, content in files.items():
-            with open(os.path.join(folder, name), "wb") as f:
-                f.write(content)
+        plant(folder, files)
         done = subprocess.run([os.path.abspath(binary)] + args, cwd=folder, capture_output=True,
                               timeout=60)
         result = {"<console>": done.stdout, "<status>": str(done.returncode).encode()}
         if errors:
             result["<errors>"] = done.stderr
-        for name in sorted(os.listdir(folder)):
-            with open(os.path.join(folder, name), "rb") as f:
-                result[name] = f.read()
+            result["<terminal>"] = run_on_terminal(binary, files, args)
+        for root, _, names in os.walk(folder):
+            for name in names:
+                path = os.path.join(root, name)
+                with open(path, "rb") as f:
+                    result[os.path.relpath(path, folder)] = f.read()
         return result
     finally:
         shutil.rmtree(folder, ignore_errors=True)
@@ -189,6 +321,8 @@ def main():
     differences = 0
     for index in range(options.cases):
         files, args = make_case(rng, index)
+        if index % 3 == 2:
+            files, args = extra_case(random.Random(options.seed * 7919 + index))
         old = run(options.old, files, args, options.errors)
         new = run(options.new, files, args, options.errors)
         if old != new:

@@ -10,7 +10,7 @@
 #include "app/switch_table.h"
 #include "app/usage.h"
 #include "formats/text_lines.h"
-#include "formats/temp_files.h"
+#include "app/temp_files.h"
 #include "symbols/number_parser.h"
 #include "symbols/status_codes.h"
 
@@ -20,7 +20,7 @@ void set_conversion(RunOptions& options, ConversionTarget conversion)
 {
     // The last conversion switch wins, and only "/mono" keeps monochrome.
     options.conversion = conversion;
-    options.monochrome = false;
+    options.writer.monochrome = false;
 }
 
 // Reads the value at argv[index] when there is one and it is accepted.
@@ -61,15 +61,15 @@ void apply_switch(const SwitchEntry& entry, int argc, const char* const* argv, i
     case SwitchAction::Mono:
     case SwitchAction::Bitmap:
         set_conversion(options, ConversionTarget::Bitmap);
-        options.monochrome = entry.action == SwitchAction::Mono;
+        options.writer.monochrome = entry.action == SwitchAction::Mono;
         // A refused value is examined again as a switch and leaves the
         // picture starting at 0; with no argument left the start stays.
         if (index < argc) {
             if (take_value(argc, argv, index, value)) {
-                options.bitmap_start = value;
+                options.writer.bitmap_start = value;
                 ++index;
             } else {
-                options.bitmap_start = 0;
+                options.writer.bitmap_start = 0;
             }
         }
         break;

@@ -1,33 +1,30 @@
 #include "app/console.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <vector>
 
 namespace {
 
 void write_formatted(std::ostream& stream, const char* format, va_list args)
 {
-    va_list copy;
-    va_copy(copy, args);
-    const int needed = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (needed > 0) {
-        std::vector<char> text(static_cast<size_t>(needed) + 1);
-        std::vsnprintf(text.data(), text.size(), format, args);
-        stream.write(text.data(), needed);
-    }
+    const std::string text = format_text_v(format, args);
+    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 // One diagnostic line: the prefix, the text, a line end; sent at once, so
 // that it stands in order with the console on a terminal.
-void write_line(std::ostream& stream, const char* prefix, const char* format, va_list args)
+void write_line(std::ostream& stream, const char* prefix, const std::string& text)
 {
-    stream << prefix;
-    write_formatted(stream, format, args);
-    stream << '\n';
+    stream << prefix << text << '\n';
     stream.flush();
 }
+
+void write_line(std::ostream& stream, const char* prefix, const char* format, va_list args)
+{
+    write_line(stream, prefix, format_text_v(format, args));
+}
+
+constexpr const char* kDiagnosticPrefix = "hd61dis: ";
+constexpr const char* kWarningPrefix = "hd61dis: warning: ";
 
 }  // namespace
 
@@ -43,7 +40,7 @@ void print_diagnostic(std::ostream& diagnostics, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    write_line(diagnostics, "hd61dis: ", format, args);
+    write_line(diagnostics, kDiagnosticPrefix, format, args);
     va_end(args);
 }
 
@@ -51,6 +48,19 @@ void print_warning(std::ostream& diagnostics, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    write_line(diagnostics, "hd61dis: warning: ", format, args);
+    write_line(diagnostics, kWarningPrefix, format, args);
     va_end(args);
+}
+
+void print_report(std::ostream& console, std::ostream& diagnostics, const Report& report)
+{
+    for (const ReportLine& line : report) {
+        switch (line.channel) {
+        case ReportChannel::Console:
+            console.write(line.text.data(), static_cast<std::streamsize>(line.text.size()));
+            break;
+        case ReportChannel::Warning: write_line(diagnostics, kWarningPrefix, line.text); break;
+        case ReportChannel::Diagnostic: write_line(diagnostics, kDiagnosticPrefix, line.text); break;
+        }
+    }
 }

@@ -3,11 +3,8 @@
 // and of the tool's own diagnostic lines to the diagnostics stream.
 #include <ostream>
 
-#if defined(__GNUC__)
-#define HD61_PRINTF(fmt_index, first_arg) __attribute__((format(printf, fmt_index, first_arg)))
-#else
-#define HD61_PRINTF(fmt_index, first_arg)
-#endif
+#include "formats/report.h"
+#include "formats/text_format.h"
 
 // printf-style formatting into the console; line ends stay "\n".
 void print_console(std::ostream& console, const char* format, ...) HD61_PRINTF(2, 3);
@@ -17,3 +14,7 @@ void print_diagnostic(std::ostream& diagnostics, const char* format, ...) HD61_P
 
 // One line "hd61dis: warning: <text>\n", for a loss the run reads on after.
 void print_warning(std::ostream& diagnostics, const char* format, ...) HD61_PRINTF(2, 3);
+
+// Prints each line of report on its stream, in order: console texts as they
+// stand, warnings and diagnostics as the lines above.
+void print_report(std::ostream& console, std::ostream& diagnostics, const Report& report);

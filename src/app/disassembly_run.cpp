@@ -6,12 +6,12 @@
 
 #include "app/analysis_passes.h"
 #include "app/console.h"
+#include "app/image_loading.h"
 #include "app/listing_frame.h"
+#include "app/output_file.h"
 #include "dataareas/data_rendering.h"
 #include "disasm/decoder.h"
 #include "disasm/line_writer.h"
-#include "formats/loader.h"
-#include "formats/output_file.h"
 #include "formats/output_name.h"
 
 namespace {

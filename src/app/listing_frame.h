@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/run_context.h"
-#include "formats/output_file.h"
+#include "app/output_file.h"
 
 // One piece that the final pass wrote: an instruction line, or a stretch of
 // the image handed to the data renderers (which may write several lines).

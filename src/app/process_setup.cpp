@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "formats/temp_files.h"
+#include "app/temp_files.h"
 
 namespace {
 

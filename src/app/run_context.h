@@ -8,7 +8,7 @@
 #include "app/run_options.h"
 #include "app/run_state.h"
 #include "disasm/list_line.h"
-#include "formats/output_file.h"
+#include "app/output_file.h"
 #include "formats/work_image.h"
 #include "symbols/labels.h"
 

@@ -6,25 +6,12 @@
 #include <vector>
 
 #include "disasm/character_column.h"
-
-enum class ConversionTarget {
-    None,
-    IntelHex,
-    PjHex,
-    DbSource,
-    BasicData,
-    Pbf,
-    QuickLoader,
-    Binary,
-    CSource,
-    Bitmap,
-};
+#include "formats/conversion_settings.h"
 
 struct RunOptions {
     std::string source_name;
     ConversionTarget conversion = ConversionTarget::None;
-    bool monochrome = false;
-    uint16_t bitmap_start = 0;
+    WriterOptions writer;
     std::vector<uint16_t> load_addresses;  // every "/adr" value, in order
     uint16_t word_area_end = 0;            // 0 off, 0xFFFF whole image, else last word-wide address
     bool source_mode = false;              // "/nc"

@@ -1,7 +1,7 @@
 #include "app/symbol_loading.h"
 
 #include "app/console.h"
-#include "formats/input_source.h"
+#include "app/source_files.h"
 #include "symbols/error_messages.h"
 #include "symbols/status_codes.h"
 #include "symbols/symbol_file.h"

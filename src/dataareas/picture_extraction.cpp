@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "app/console.h"
+// Until pictures are handed to the run as requests, they are written here.
+#include "app/output_file.h"
 #include "disasm/list_line.h"
 #include "formats/bmp_header.h"
-#include "formats/output_file.h"
 #include "formats/output_name.h"
 #include "formats/text_lines.h"
 #include "symbols/status_codes.h"

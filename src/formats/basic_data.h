@@ -3,18 +3,20 @@
 // BASIC program.
 #include <string>
 
-#include "app/run_context.h"
-#include "formats/input_source.h"
+#include "formats/image_reader.h"
+#include "formats/image_writer.h"
 
 // Reads every line holding DATA: hexadecimal pairs up to the first ',',
 // then a hexadecimal checksum of the low byte of their sum. Addresses come
 // from "/adr".
-int read_basic_data(RunContext& ctx, InputSource& source);
+ReadOutcome read_basic_data(InputSource& source, const ReaderOptions& options);
 
 // Header line 999 with the name and hexadecimal addresses, then lines from
 // 1000 of eight bytes each with a checksum, and a closing 0x1A.
-int write_basic_data(RunContext& ctx, std::string& out);
+WriteOutcome write_basic_data(const WorkImage& image, const std::string& output_name,
+                              const WriterOptions& options);
 
 // Header line 1000 with the decimal addresses, then lines from 1001 of 24
 // bytes in four groups of six (the last padded with 00), and a closing 0x1A.
-int write_quick_loader(RunContext& ctx, std::string& out);
+WriteOutcome write_quick_loader(const WorkImage& image, const std::string& output_name,
+                                const WriterOptions& options);

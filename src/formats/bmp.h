@@ -3,12 +3,13 @@
 // picture 192 pixels wide, and any one-bit BMP loaded as band-layout bytes.
 #include <string>
 
-#include "app/run_context.h"
-#include "formats/input_source.h"
+#include "formats/image_reader.h"
+#include "formats/image_writer.h"
 
 // "/bmp", "/mono": 768 bytes from options.bitmap_start as a 192 × 32 picture,
 // or 1536 bytes as 192 × 64 when the image holds more than 768 bytes.
-int write_bmp(RunContext& ctx, std::string& out);
+WriteOutcome write_bmp(const WorkImage& image, const std::string& output_name,
+                       const WriterOptions& options);
 
 // ".BMP" sources: loaded at the first "/adr" value (else 0).
-int read_bmp(RunContext& ctx, InputSource& source);
+ReadOutcome read_bmp(InputSource& source, const ReaderOptions& options);

@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/console.h"
+#include "formats/hex_pairs.h"
 #include "formats/image_access.h"
+#include "formats/number_text.h"
 #include "formats/source_checks.h"
 #include "formats/text_lines.h"
 #include "formats/text_output.h"
@@ -19,40 +20,42 @@ bool is_field_separator(char c)
     return c == ':' || c == ',';
 }
 
-void print_line_and(RunContext& ctx, const std::string& line, const char* message)
+void report_line_and(Report& report, const std::string& line, const char* message)
 {
-    print_console(ctx.console, "%s\n", line.c_str());
-    print_console(ctx.console, "%s", message);
+    report_console(report, "%s\n", line.c_str());
+    report_console(report, "%s", message);
 }
 
 // One PJ HEX line: four address digits, an optional separator, the data
 // pairs, an optional separator and two checksum digits. expected is the
 // address the line must have; it does not wrap past 0xFFFF so that data
-// running off the top of memory is caught. Returns false after printing.
-bool read_pj_line(RunContext& ctx, const std::string& line, uint64_t line_number, bool first,
-                  uint32_t& expected)
+// running off the top of memory is caught. Returns false after reporting.
+bool read_pj_line(const std::string& line, uint64_t line_number, bool first, uint32_t& expected,
+                  ReadOutcome& outcome)
 {
+    Report& report = outcome.report;
+    WorkImage& image = outcome.image;
     uint16_t address = 0;
     if (!scan_hex(line, 4, address)) {
-        print_line_and(ctx, line, "Illigal Address\n");
+        report_line_and(report, line, "Illigal Address\n");
         return false;
     }
     if (first) {
-        ctx.image.start_address = address;
+        image.start_address = address;
         expected = address;
     }
     if (address != expected) {
-        print_console(ctx.console, "%s\n", line.c_str());
-        print_console(ctx.console, "Line %llu:Illigal Address %x %x\n",
-                      static_cast<unsigned long long>(line_number),
-                      static_cast<unsigned>(expected), static_cast<unsigned>(address));
+        report_console(report, "%s\n", line.c_str());
+        report_console(report, "Line %llu:Illigal Address %x %x\n",
+                       static_cast<unsigned long long>(line_number),
+                       static_cast<unsigned>(expected), static_cast<unsigned>(address));
         return false;
     }
     const long len = static_cast<long>(line.size());
     uint16_t checksum = 0;
     // A one-character line has no room for a checksum.
     if (len < 2 || !scan_hex(std::string_view(line).substr(len - 2), 2, checksum)) {
-        print_line_and(ctx, line, "Illigal data\n");
+        report_line_and(report, line, "Illigal data\n");
         return false;
     }
     const long begin = (len > 4 && is_field_separator(line[4])) ? 5 : 4;
@@ -62,56 +65,54 @@ bool read_pj_line(RunContext& ctx, const std::string& line, uint64_t line_number
         field_size > 0 ? std::string_view(line).substr(begin, field_size) : std::string_view();
 
     uint16_t running_sum = 0;
-    for (size_t i = 0; i < field.size(); i += 2) {
-        uint16_t value = 0;
-        if (!scan_hex(field.substr(i), 2, value)) {
-            print_line_and(ctx, line, "Illigal data\n");
-            return false;
-        }
-        if (expected > 0xFFFF) {
-            print_line_and(ctx, line, "Buffer over flow.\n");
-            return false;
-        }
-        append_image_byte(ctx.image, static_cast<uint8_t>(value));
-        running_sum = static_cast<uint16_t>(running_sum + value);
-        ++expected;
+    const PairStop stop = append_hex_pairs(field, image, running_sum);
+    expected = image.start_address + image.size;
+    if (stop != PairStop::End) {
+        report_line_and(report, line, stop == PairStop::BadPair ? "Illigal data\n" : "Buffer over flow.\n");
+        return false;
     }
     if ((running_sum & 0xFFu) != checksum) {
-        print_console(ctx.console, "%s\n", line.c_str());
-        print_console(ctx.console, "Line %llu:Sum Error. %d %x %x\n",
-                      static_cast<unsigned long long>(line_number),
-                      static_cast<int>(field.size()), static_cast<unsigned>(running_sum),
-                      static_cast<unsigned>(checksum));
+        report_console(report, "%s\n", line.c_str());
+        report_console(report, "Line %llu:Sum Error. %d %x %x\n",
+                       static_cast<unsigned long long>(line_number), static_cast<int>(field.size()),
+                       static_cast<unsigned>(running_sum), static_cast<unsigned>(checksum));
         return false;
     }
     return true;
 }
 
+// The low byte of sum in two digits, and the line end.
+void end_hex_line(std::string& out, unsigned sum)
+{
+    append_hex(out, sum & 0xFFu, 2);
+    append_line_end(out);
+}
+
 }  // namespace
 
-int read_pj_hex(RunContext& ctx, InputSource& source)
+ReadOutcome read_pj_hex(InputSource& source, const ReaderOptions& options)
 {
-    WorkImage& image = ctx.image;
-    clear_image_bytes(image);
-    if (!ctx.options.load_addresses.empty()) {
-        image.execute_address = ctx.options.load_addresses[0];
+    ReadOutcome outcome;
+    WorkImage& image = outcome.image;
+    if (!options.load_addresses.empty()) {
+        image.execute_address = options.load_addresses[0];
     }
     bool first = true;
     uint32_t expected = 0;
     std::string line;
     uint16_t result = 0;
     do {
-        if (!read_image_line(ctx, source, line, result)) {
-            return 1;
+        if (!read_image_line(source, line, result, outcome.report)) {
+            return outcome;
         }
         // A line too long for the buffer would lose its rest, checksum included.
         if (result == kLineCut) {
-            print_line_and(ctx, line, "Illigal data\n");
-            return 1;
+            report_line_and(outcome.report, line, "Illigal data\n");
+            return outcome;
         }
         if (!line.empty()) {
-            if (!read_pj_line(ctx, line, source.line_counter, first, expected)) {
-                return 1;
+            if (!read_pj_line(line, source.line_counter, first, expected, outcome)) {
+                return outcome;
             }
             first = false;
         }
@@ -119,40 +120,49 @@ int read_pj_hex(RunContext& ctx, InputSource& source)
 
     image.end_address = static_cast<uint16_t>(image.start_address + image.size - 1);
     image.length = 0;
-    return 0;
+    outcome.loaded = true;
+    return outcome;
 }
 
-int write_pj_hex(RunContext& ctx, std::string& out)
+WriteOutcome write_pj_hex(const WorkImage& image, const std::string&, const WriterOptions&)
 {
-    const WorkImage& image = ctx.image;
+    WriteOutcome outcome;
+    std::string& out = outcome.bytes;
+    const std::span<const uint8_t> bytes = image_contents(image);
+    out.reserve(out.size() + 26 * (bytes.size() / kPjBytesPerLine + 1) + 1);
     uint16_t line_address = image.start_address;
     unsigned line_sum = 0;
     size_t in_line = 0;
-    for (const uint8_t byte : image_contents(image)) {
+    for (const uint8_t byte : bytes) {
         if (in_line == 0) {
-            append_text(out, "%04X ", line_address);
+            append_hex(out, line_address, 4);
+            out += ' ';
         }
-        append_text(out, "%02X", byte);
+        append_hex(out, byte, 2);
         line_sum += byte;
         if (++in_line == kPjBytesPerLine) {
-            append_text(out, ":%02X\n", line_sum & 0xFFu);
+            out += ':';
+            end_hex_line(out, line_sum);
             line_address = static_cast<uint16_t>(line_address + kPjBytesPerLine);
             line_sum = 0;
             in_line = 0;
         }
     }
     if (in_line > 0) {
-        append_text(out, ":%02X\n", line_sum & 0xFFu);
+        out += ':';
+        end_hex_line(out, line_sum);
     }
-    append_text(out, "%c", 0x1A);
-    print_console(ctx.console, "PJ HEX format File Created.\n");
-    return 0;
+    out += '\x1A';
+    report_console(outcome.report, "PJ HEX format File Created.\n");
+    return outcome;
 }
 
-int write_intel_hex(RunContext& ctx, std::string& out)
+WriteOutcome write_intel_hex(const WorkImage& image, const std::string&, const WriterOptions&)
 {
-    const WorkImage& image = ctx.image;
-    const std::vector<uint8_t> bytes = image_contents(image);
+    WriteOutcome outcome;
+    std::string& out = outcome.bytes;
+    const std::span<const uint8_t> bytes = image_contents(image);
+    out.reserve(out.size() + 45 * (bytes.size() / kIntelBytesPerRecord + 1) + 16);
     uint16_t record_address = image.start_address;
     unsigned record_sum = 0;
     size_t in_record = 0;
@@ -161,23 +171,26 @@ int write_intel_hex(RunContext& ctx, std::string& out)
             const size_t left = bytes.size() - i;
             const unsigned count =
                 static_cast<unsigned>(left < kIntelBytesPerRecord ? left : kIntelBytesPerRecord);
-            append_text(out, ":%02X", count);
-            append_text(out, "%04X00", record_address);
+            out += ':';
+            append_hex(out, count, 2);
+            append_hex(out, record_address, 4);
+            out += "00";
             record_sum = count + (record_address >> 8) + (record_address & 0xFFu);
         }
-        append_text(out, "%02X", bytes[i]);
+        append_hex(out, bytes[i], 2);
         record_sum += bytes[i];
         if (++in_record == kIntelBytesPerRecord) {
-            append_text(out, "%02X\n", (0u - record_sum) & 0xFFu);
+            end_hex_line(out, 0u - record_sum);
             record_address = static_cast<uint16_t>(record_address + kIntelBytesPerRecord);
             in_record = 0;
         }
     }
     if (in_record > 0) {
-        append_text(out, "%02X\n", (0u - record_sum) & 0xFFu);
+        end_hex_line(out, 0u - record_sum);
     }
-    append_text(out, "%s", ":00000001FF\n");
-    append_text(out, "%c", 0x1A);
-    print_console(ctx.console, "INTEL HEX format File Created.\n");
-    return 0;
+    out += ":00000001FF";
+    append_line_end(out);
+    out += '\x1A';
+    report_console(outcome.report, "INTEL HEX format File Created.\n");
+    return outcome;
 }

@@ -3,16 +3,18 @@
 // and Intel HEX (16-bit data records; written only).
 #include <string>
 
-#include "app/run_context.h"
-#include "formats/input_source.h"
+#include "formats/image_reader.h"
+#include "formats/image_writer.h"
 
 // Reads PJ HEX lines, which must follow each other without gaps; the first
 // line's address is the start address, the first "/adr" value the execute
 // address.
-int read_pj_hex(RunContext& ctx, InputSource& source);
+ReadOutcome read_pj_hex(InputSource& source, const ReaderOptions& options);
 
 // Lines "AAAA " + up to eight bytes + ":SS", then a closing 0x1A.
-int write_pj_hex(RunContext& ctx, std::string& out);
+WriteOutcome write_pj_hex(const WorkImage& image, const std::string& output_name,
+                          const WriterOptions& options);
 
 // Data records of up to 16 bytes, the end record, then a closing 0x1A.
-int write_intel_hex(RunContext& ctx, std::string& out);
+WriteOutcome write_intel_hex(const WorkImage& image, const std::string& output_name,
+                             const WriterOptions& options);

@@ -1,21 +1,14 @@
 #pragma once
-// Small helpers the text readers and writers share on the work image.
+// The bytes of the work image as the writers take them.
+#include <algorithm>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "formats/work_image.h"
 
-// Empties the image bytes before a reader fills them.
-inline void clear_image_bytes(WorkImage& image)
+// The image's size bytes in order (fewer when fewer are held, as
+// read_image_bytes delivers them).
+inline std::span<const uint8_t> image_contents(const WorkImage& image)
 {
-    image.bytes.clear();
-    image.size = 0;
-}
-
-// The image's size bytes in order, read as the writers read the work file.
-inline std::vector<uint8_t> image_contents(const WorkImage& image)
-{
-    std::vector<uint8_t> bytes(image.size);
-    bytes.resize(read_image_bytes(image, 0, bytes.data(), bytes.size()));
-    return bytes;
+    return {image.bytes.data(), std::min<size_t>(image.size, image.bytes.size())};
 }

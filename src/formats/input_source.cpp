@@ -1,56 +1,37 @@
 #include "formats/input_source.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
-// Opens path as a stream on a regular file, or says why not.
-OpenFailure open_regular_file(const std::string& path, std::FILE*& file)
+// Bytes taken from a stream at a time.
+constexpr size_t kStreamBlock = 16384;
+
+// Takes the stream's next block into the buffer; false when none came.
+bool refill(InputSource& source)
 {
-    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it is
-    // cleared again once the file is known to be regular.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return errno == ENOENT ? OpenFailure::Missing : OpenFailure::Unreadable;
+    if (source.stream == nullptr || source.stream_ended) {
+        return false;
     }
-    struct stat info {};
-    OpenFailure failure = OpenFailure::None;
-    if (fstat(fd, &info) != 0) {
-        failure = OpenFailure::Unreadable;
-    } else if (!S_ISREG(info.st_mode)) {
-        failure = OpenFailure::NotRegular;
-    } else {
-        const int flags = fcntl(fd, F_GETFL);
-        if (flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) {
-            file = fdopen(fd, "rb");
-        }
-        if (file == nullptr) {
-            failure = OpenFailure::Unreadable;
-        }
+    if (source.buffer.empty()) {
+        source.buffer.resize(kStreamBlock);
     }
-    if (failure != OpenFailure::None) {
-        close(fd);
-    }
-    return failure;
+    const size_t got = source.stream->read(source.buffer.data(), source.buffer.size(), source.failed);
+    // A short block is the end, as with a file: what is added to it later
+    // is not read.
+    source.stream_ended = got < source.buffer.size();
+    source.data = source.buffer.data();
+    source.data_size = got;
+    source.position = 0;
+    return got > 0;
 }
 
-// One byte from the file or the memory block, with no limit; -1 at the end.
+// One byte with no limit; -1 at the end.
 int next_raw_byte(InputSource& source)
 {
-    if (source.file != nullptr) {
-        const int c = getc_unlocked(source.file);
-        if (c == EOF && std::ferror(source.file)) {
-            source.failed = true;
-        }
-        return c == EOF ? -1 : c;
-    }
-    if (source.data == nullptr || source.position >= source.data_size) {
+    if (source.position >= source.data_size && !refill(source)) {
         return -1;
     }
     return source.data[source.position++];
@@ -71,24 +52,19 @@ InputSource memory_source(const std::string& text)
     return memory_source(text.data(), text.size());
 }
 
-bool open_file_source(InputSource& source, const std::string& path, OpenFailure* failure)
+InputSource stream_source(std::unique_ptr<SourceStream> stream)
 {
-    source = InputSource{};
-    std::FILE* file = nullptr;
-    const OpenFailure outcome = open_regular_file(path, file);
-    if (failure != nullptr) {
-        *failure = outcome;
-    }
-    source.file = file;
-    return outcome == OpenFailure::None;
+    InputSource source;
+    source.stream = std::move(stream);
+    return source;
 }
 
 void close_source(InputSource& source)
 {
-    if (source.file != nullptr) {
-        std::fclose(source.file);
-        source.file = nullptr;
-    }
+    source.stream.reset();
+    source.data = nullptr;
+    source.data_size = 0;
+    source.position = 0;
 }
 
 int source_get(InputSource& source)
@@ -110,32 +86,25 @@ int source_get(InputSource& source)
 
 size_t source_read(InputSource& source, uint8_t* out, size_t count)
 {
-    if (source.file != nullptr) {
-        const size_t got = std::fread(out, 1, count, source.file);
-        if (got < count && std::ferror(source.file)) {
-            source.failed = true;
-        }
-        return got;
+    size_t got = 0;
+    if (source.position < source.data_size) {
+        got = std::min(count, source.data_size - source.position);
+        std::memcpy(out, source.data + source.position, got);
+        source.position += got;
     }
-    if (source.data == nullptr || source.position >= source.data_size) {
-        return 0;
+    if (got < count && source.stream != nullptr && !source.stream_ended) {
+        const size_t wanted = count - got;
+        const size_t more = source.stream->read(out + got, wanted, source.failed);
+        source.stream_ended = more < wanted;
+        got += more;
     }
-    const size_t left = source.data_size - source.position;
-    const size_t got = count < left ? count : left;
-    std::memcpy(out, source.data + source.position, got);
-    source.position += got;
     return got;
 }
 
 bool source_size(InputSource& source, uint64_t& size)
 {
-    if (source.file != nullptr) {
-        struct stat info {};
-        if (fstat(fileno(source.file), &info) != 0 || info.st_size < 0) {
-            return false;
-        }
-        size = static_cast<uint64_t>(info.st_size);
-        return true;
+    if (source.stream != nullptr) {
+        return source.stream->size(size);
     }
     size = source.data_size;
     return true;
@@ -143,11 +112,14 @@ bool source_size(InputSource& source, uint64_t& size)
 
 bool source_seek(InputSource& source, uint64_t position)
 {
-    if (source.file != nullptr) {
-        if (position > static_cast<uint64_t>(LONG_MAX)) {
+    if (source.stream != nullptr) {
+        if (!source.stream->seek(position)) {
             return false;
         }
-        return std::fseek(source.file, static_cast<long>(position), SEEK_SET) == 0;
+        source.data_size = 0;
+        source.position = 0;
+        source.stream_ended = false;
+        return true;
     }
     if (position > source.data_size) {
         return false;

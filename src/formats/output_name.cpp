@@ -4,11 +4,11 @@
 
 namespace {
 
-const char* output_extension(const RunOptions& options, const std::string& upper_extension)
+const char* output_extension(ConversionTarget conversion, bool source_mode,
+                             const std::string& upper_extension)
 {
-    const ConversionTarget conversion = options.conversion;
     if ((conversion == ConversionTarget::None || conversion == ConversionTarget::DbSource) &&
-        !options.source_mode) {
+        !source_mode) {
         return ".lst";
     }
     // Later rules override earlier ones, so "/nc" renames a binary output ".s"
@@ -26,7 +26,7 @@ const char* output_extension(const RunOptions& options, const std::string& upper
         break;
     default: break;
     }
-    if (options.source_mode) {
+    if (source_mode) {
         extension = ".s";
     }
     if (conversion == ConversionTarget::CSource) {
@@ -37,15 +37,16 @@ const char* output_extension(const RunOptions& options, const std::string& upper
 
 }  // namespace
 
-bool build_output_name(const RunOptions& options, const std::string& source_name,
-                       std::string& output_name, std::string& upper_extension)
+bool build_output_name(ConversionTarget conversion, bool source_mode,
+                       const std::string& source_name, std::string& output_name,
+                       std::string& upper_extension)
 {
     const size_t dot = source_name.rfind('.');
     if (dot == std::string::npos || dot < folder_of(source_name).size()) {
         return false;
     }
     to_upper_copy(upper_extension, source_name.substr(dot));
-    output_name = source_name.substr(0, dot) + output_extension(options, upper_extension);
+    output_name = source_name.substr(0, dot) + output_extension(conversion, source_mode, upper_extension);
     return true;
 }
 

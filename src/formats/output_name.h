@@ -3,13 +3,15 @@
 // name by replacing its extension.
 #include <string>
 
-#include "app/run_options.h"
+#include "formats/conversion_settings.h"
 
 // Sets output_name and upper_extension (the source's extension from the
-// last '.' of its file name, in upper case). False when the file name holds
+// last '.' of its file name, in upper case) for the conversion, or the
+// listing (None), and "/nc" (source_mode). False when the file name holds
 // no '.'; a '.' in a folder name never counts.
-bool build_output_name(const RunOptions& options, const std::string& source_name,
-                       std::string& output_name, std::string& upper_extension);
+bool build_output_name(ConversionTarget conversion, bool source_mode,
+                       const std::string& source_name, std::string& output_name,
+                       std::string& upper_extension);
 
 // The folder part of path, with its final '/', or "" for the current folder.
 std::string folder_of(const std::string& path);

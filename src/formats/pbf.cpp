@@ -3,8 +3,9 @@
 #include <cctype>
 #include <cstdint>
 
-#include "app/console.h"
+#include "formats/hex_pairs.h"
 #include "formats/image_access.h"
+#include "formats/number_text.h"
 #include "formats/source_checks.h"
 #include "formats/text_lines.h"
 #include "formats/text_output.h"
@@ -80,40 +81,46 @@ bool parse_line_sum(const std::string& text, uint32_t& sum)
 }
 
 // One data line: the pairs before the comma go into the image, their sum
-// must equal the number after it. Returns false after printing the failure.
-bool read_data_line(RunContext& ctx, const std::string& line)
+// must equal the number after it. Returns false after reporting the failure.
+bool read_data_line(const std::string& line, ReadOutcome& outcome)
 {
+    Report& report = outcome.report;
     const size_t comma = line.find(',');
     uint32_t line_sum = 0;
     if (comma == std::string::npos || !parse_line_sum(line.substr(comma + 1), line_sum)) {
-        print_console(ctx.console, "PBF File Read Error.\n");
+        report_console(report, "PBF File Read Error.\n");
         return false;
     }
     const std::string_view hex(line.data(), comma);
     uint16_t running_sum = 0;
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        uint16_t value = 0;
-        if (!scan_hex(hex.substr(i), 2, value)) {
-            print_console(ctx.console, "%s\n", line.c_str());
-            print_console(ctx.console, "Illigal data\n");
-            return false;
-        }
+    switch (append_hex_pairs(hex, outcome.image, running_sum)) {
+    case PairStop::BadPair:
+        report_console(report, "%s\n", line.c_str());
+        report_console(report, "Illigal data\n");
+        return false;
+    case PairStop::NoRoom:
         // The header sets no limit, but no byte may lie above 0xFFFF.
-        if (ctx.image.start_address + ctx.image.size > 0xFFFF) {
-            print_console(ctx.console, "%s\n", line.c_str());
-            print_console(ctx.console, "Buffer over flow.\n");
-            return false;
-        }
-        append_image_byte(ctx.image, static_cast<uint8_t>(value));
-        running_sum = static_cast<uint16_t>(running_sum + value);
+        report_console(report, "%s\n", line.c_str());
+        report_console(report, "Buffer over flow.\n");
+        return false;
+    case PairStop::End:
+        break;
     }
     if (running_sum != line_sum) {
-        print_console(ctx.console, "%s\n", line.c_str());
-        print_console(ctx.console, "Sum Error. %d %d\n", static_cast<int>(hex.size()),
-                      static_cast<int>(running_sum));
+        report_console(report, "%s\n", line.c_str());
+        report_console(report, "Sum Error. %d %d\n", static_cast<int>(hex.size()),
+                       static_cast<int>(running_sum));
         return false;
     }
     return true;
+}
+
+// ",sum" and the line end after the pairs of a data line.
+void end_data_line(std::string& out, unsigned line_sum)
+{
+    out += ',';
+    append_decimal(out, line_sum);
+    append_line_end(out);
 }
 
 }  // namespace
@@ -140,23 +147,23 @@ std::string program_name(const std::string& output_name, uint16_t execute_addres
     return name;
 }
 
-int read_pbf(RunContext& ctx, InputSource& source)
+ReadOutcome read_pbf(InputSource& source, const ReaderOptions&)
 {
+    ReadOutcome outcome;
     std::string header;
     int64_t numbers[3] = {0, 0, 0};
     if (read_text_line(source, header) != 0 || !parse_header(header, numbers)) {
-        print_console(ctx.console, "PBF File Read Error.\n");
-        return 1;
+        report_console(outcome.report, "PBF File Read Error.\n");
+        return outcome;
     }
     const int64_t start = numbers[0];
     const int64_t end = numbers[1];
     const int64_t execute = numbers[2];
     if (end > 0xFFFF || end < (start & 0xFFFF)) {
-        print_console(ctx.console, "Illigal address data\n");
-        return 1;
+        report_console(outcome.report, "Illigal address data\n");
+        return outcome;
     }
-    WorkImage& image = ctx.image;
-    clear_image_bytes(image);
+    WorkImage& image = outcome.image;
     image.start_address = static_cast<uint16_t>(start & 0xFFFF);
     image.end_address = static_cast<uint16_t>(end);
     image.execute_address = static_cast<uint16_t>(execute & 0xFFFF);
@@ -165,41 +172,45 @@ int read_pbf(RunContext& ctx, InputSource& source)
     std::string line;
     uint16_t result = 0;
     do {
-        if (!read_image_line(ctx, source, line, result)) {
-            return 1;
+        if (!read_image_line(source, line, result, outcome.report)) {
+            return outcome;
         }
         // A line too long for the buffer would lose its rest.
         if (result == kLineCut) {
-            print_console(ctx.console, "PBF File Read Error.\n");
-            return 1;
+            report_console(outcome.report, "PBF File Read Error.\n");
+            return outcome;
         }
-        if (!line.empty() && !read_data_line(ctx, line)) {
-            return 1;
+        if (!line.empty() && !read_data_line(line, outcome)) {
+            return outcome;
         }
     } while (result == 0);
-    return 0;
+    outcome.loaded = true;
+    return outcome;
 }
 
-int write_pbf(RunContext& ctx, std::string& out)
+WriteOutcome write_pbf(const WorkImage& image, const std::string& output_name, const WriterOptions&)
 {
-    const WorkImage& image = ctx.image;
-    append_text(out, "%s,%u,%u,%u\n", program_name(ctx.output_name, image.execute_address).c_str(),
+    WriteOutcome outcome;
+    std::string& out = outcome.bytes;
+    append_text(out, "%s,%u,%u,%u\n", program_name(output_name, image.execute_address).c_str(),
                 image.start_address, image.end_address, image.execute_address);
+    const std::span<const uint8_t> bytes = image_contents(image);
+    out.reserve(out.size() + 2 * bytes.size() + 10 * (bytes.size() / kBytesPerLine + 1) + 1);
     unsigned line_sum = 0;
     size_t in_line = 0;
-    for (const uint8_t byte : image_contents(image)) {
-        append_text(out, "%02X", byte);
+    for (const uint8_t byte : bytes) {
+        append_hex(out, byte, 2);
         line_sum += byte;
         if (++in_line == kBytesPerLine) {
-            append_text(out, ",%u\n", line_sum);
+            end_data_line(out, line_sum);
             line_sum = 0;
             in_line = 0;
         }
     }
     if (in_line > 0) {
-        append_text(out, ",%u\n", line_sum);
+        end_data_line(out, line_sum);
     }
-    append_text(out, "%c", 0x1A);
-    print_console(ctx.console, "PBF format File Created.\n");
-    return 0;
+    out += '\x1A';
+    report_console(outcome.report, "PBF format File Created.\n");
+    return outcome;
 }

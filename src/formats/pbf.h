@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/run_context.h"
-#include "formats/input_source.h"
+#include "formats/image_reader.h"
+#include "formats/image_writer.h"
 
 // The name written into PBF and BASIC DATA headers: the last component of
 // output_name (after its last '\' or '/'), upper-cased (a-z only), with ','
@@ -14,8 +14,9 @@
 // replaced by ".EXE" when there is an execute address, else ".BIN".
 std::string program_name(const std::string& output_name, uint16_t execute_address);
 
-// Reads a PBF file; the addresses come from its header.
-int read_pbf(RunContext& ctx, InputSource& source);
+// Reads a PBF file; the addresses come from its header, not from "/adr".
+ReadOutcome read_pbf(InputSource& source, const ReaderOptions& options);
 
 // Writes the image as PBF, 120 bytes per data line, and a closing 0x1A.
-int write_pbf(RunContext& ctx, std::string& out);
+WriteOutcome write_pbf(const WorkImage& image, const std::string& output_name,
+                       const WriterOptions& options);

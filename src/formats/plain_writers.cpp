@@ -1,33 +1,38 @@
 #include "formats/plain_writers.h"
 
 #include <cstdint>
+#include <span>
 
-#include "app/console.h"
+#include "formats/image_access.h"
+#include "formats/number_text.h"
 #include "formats/text_output.h"
 
-int write_binary(RunContext& ctx, std::string& out)
+WriteOutcome write_binary(const WorkImage& image, const std::string&, const WriterOptions&)
 {
-    const WorkImage& image = ctx.image;
-    out.resize(image.size);
-    const size_t delivered =
-        read_image_bytes(image, 0, reinterpret_cast<uint8_t*>(out.data()), out.size());
-    out.resize(delivered);
-    print_console(ctx.console, "Bin File Created.\n");
-    return 0;
+    WriteOutcome outcome;
+    const std::span<const uint8_t> bytes = image_contents(image);
+    outcome.bytes.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    report_console(outcome.report, "Bin File Created.\n");
+    return outcome;
 }
 
-int write_c_source(RunContext& ctx, std::string& out)
+WriteOutcome write_c_source(const WorkImage& image, const std::string&, const WriterOptions&)
 {
-    const WorkImage& image = ctx.image;
+    WriteOutcome outcome;
+    std::string& out = outcome.bytes;
     append_text(out, "main()\n{\nchar* p;\np=(char*)0x%04X;\n", image.start_address);
-    for (uint32_t i = 0; i < image.size && i < image.bytes.size(); ++i) {
-        append_text(out, "*p++=0x%02X;", image.bytes[i]);
+    const std::span<const uint8_t> bytes = image_contents(image);
+    out.reserve(out.size() + 11 * bytes.size() + bytes.size() / 2 + 16);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        out += "*p++=0x";
+        append_hex(out, bytes[i], 2);
+        out += ';';
         if (i % 4 == 3) {
-            append_text(out, "\n");
+            append_line_end(out);
         }
     }
     append_text(out, "\n}\n");
     out += '\x1A';
-    print_console(ctx.console, "C Language format File Created.\n");
-    return 0;
+    report_console(outcome.report, "C Language format File Created.\n");
+    return outcome;
 }

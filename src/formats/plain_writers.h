@@ -3,10 +3,12 @@
 // small C program that stores them in memory ("/c").
 #include <string>
 
-#include "app/run_context.h"
+#include "formats/image_writer.h"
 
 // Exactly the image bytes, nothing before or after them.
-int write_binary(RunContext& ctx, std::string& out);
+WriteOutcome write_binary(const WorkImage& image, const std::string& output_name,
+                          const WriterOptions& options);
 
 // "main()" with one "*p++=0x..;" store per byte, four to a line, ending in 0x1A.
-int write_c_source(RunContext& ctx, std::string& out);
+WriteOutcome write_c_source(const WorkImage& image, const std::string& output_name,
+                            const WriterOptions& options);

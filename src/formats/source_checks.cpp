@@ -1,23 +1,22 @@
 #include "formats/source_checks.h"
 
-#include "app/console.h"
 #include "formats/text_lines.h"
 
-bool source_read_cleanly(RunContext& ctx, const InputSource& source)
+bool source_read_cleanly(const InputSource& source, Report& report)
 {
     if (source.too_large) {
-        print_console(ctx.console, "Source file too large.\n");
+        report_console(report, "Source file too large.\n");
         return false;
     }
     if (source.failed) {
-        print_console(ctx.console, "File read error.\n");
+        report_console(report, "File read error.\n");
         return false;
     }
     return true;
 }
 
-bool read_image_line(RunContext& ctx, InputSource& source, std::string& line, uint16_t& result)
+bool read_image_line(InputSource& source, std::string& line, uint16_t& result, Report& report)
 {
     result = read_packed_line(source, line);
-    return source_read_cleanly(ctx, source);
+    return source_read_cleanly(source, report);
 }

@@ -4,46 +4,41 @@
 #include <string>
 #include <string_view>
 
-#include "app/console.h"
-#include "formats/image_access.h"
-#include "formats/loader.h"
+#include "formats/hex_pairs.h"
 #include "formats/source_checks.h"
 #include "formats/text_lines.h"
 
 namespace {
 
-// Appends the pairs of text to the image; shown is the text printed with a
-// failure. room is the number of bytes that fit above the start address.
-// Returns false after printing the failure.
-bool append_pairs(RunContext& ctx, std::string_view pairs, const std::string& shown, uint32_t room)
+// Appends the pairs of text to the image; shown is the text reported with
+// a failure. Returns false after reporting the failure.
+bool append_pairs(std::string_view pairs, const std::string& shown, ReadOutcome& outcome)
 {
-    WorkImage& image = ctx.image;
-    for (size_t i = 0; i < pairs.size(); i += 2) {
-        uint16_t value = 0;
-        if (!scan_hex(pairs.substr(i), 2, value)) {
-            print_console(ctx.console, "%s", shown.c_str());
-            print_console(ctx.console, "Illigal data\n");
-            return false;
-        }
-        if (image.size >= room) {
-            print_console(ctx.console, "%s\n", shown.c_str());
-            print_console(ctx.console, "Buffer over flow.\n");
-            return false;
-        }
-        append_image_byte(image, static_cast<uint8_t>(value));
+    uint16_t sum = 0;
+    switch (append_hex_pairs(pairs, outcome.image, sum)) {
+    case PairStop::BadPair:
+        report_console(outcome.report, "%s", shown.c_str());
+        report_console(outcome.report, "Illigal data\n");
+        return false;
+    case PairStop::NoRoom:
+        report_console(outcome.report, "%s\n", shown.c_str());
+        report_console(outcome.report, "Buffer over flow.\n");
+        return false;
+    case PairStop::End:
+        break;
     }
     return true;
 }
 
 }  // namespace
 
-int read_text_dump(RunContext& ctx, InputSource& source)
+ReadOutcome read_text_dump(InputSource& source, const ReaderOptions& options)
 {
-    if (!take_load_addresses(ctx)) {
-        return 1;
+    ReadOutcome outcome;
+    if (!take_load_addresses(options, outcome)) {
+        return outcome;
     }
-    WorkImage& image = ctx.image;
-    clear_image_bytes(image);
+    WorkImage& image = outcome.image;
     const uint32_t room = kMaxImageSize - image.start_address;
 
     // A line longer than the line buffer comes in pieces. The form has no
@@ -53,18 +48,19 @@ int read_text_dump(RunContext& ctx, InputSource& source)
     std::string carried;
     uint16_t result = 0;
     do {
-        if (!read_image_line(ctx, source, piece, result)) {
-            return 1;
+        if (!read_image_line(source, piece, result, outcome.report)) {
+            return outcome;
         }
         const std::string text = carried + piece;
         const size_t paired = result == kLineCut ? text.size() - text.size() % 2 : text.size();
         carried = text.substr(paired);
-        if (!append_pairs(ctx, std::string_view(text).substr(0, paired), text, room)) {
-            return 1;
+        if (!append_pairs(std::string_view(text).substr(0, paired), text, outcome)) {
+            return outcome;
         }
     } while (result == 0 || result == kLineCut);
 
     image.end_address = static_cast<uint16_t>(image.start_address + image.size - 1);
     image.length = static_cast<uint16_t>(room);
-    return 0;
+    outcome.loaded = true;
+    return outcome;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Text dump: lines of hexadecimal byte pairs without addresses or checksums.
-#include "app/run_context.h"
-#include "formats/input_source.h"
+#include "formats/image_reader.h"
 
 // Places the pairs of all lines at consecutive addresses from the first
 // "/adr" value; the second is the execute address.
-int read_text_dump(RunContext& ctx, InputSource& source);
+ReadOutcome read_text_dump(InputSource& source, const ReaderOptions& options);

@@ -3,7 +3,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -46,9 +45,8 @@ void append_text(std::string& out, const char* format, ...)
         if (static_cast<size_t>(needed) < sizeof buffer) {
             append_converted(out, buffer, static_cast<size_t>(needed));
         } else {
-            std::vector<char> text(static_cast<size_t>(needed) + 1);
-            std::vsnprintf(text.data(), text.size(), format, args);
-            append_converted(out, text.data(), static_cast<size_t>(needed));
+            const std::string text = format_text_v(format, args);
+            append_converted(out, text.data(), text.size());
         }
     }
     va_end(args);

@@ -19,7 +19,6 @@ struct WorkImage {
 // Appends one byte as a reader does; keeps size in step with bytes.
 void append_image_byte(WorkImage& image, uint8_t value);
 
-// Copies up to count bytes from offset into out, like a read from the work
-// file: a read that reaches past the end delivers fewer bytes. Returns the
-// number of bytes delivered.
+// Copies up to count bytes from offset into out; a read that reaches past
+// the image's end delivers fewer bytes. Returns the number delivered.
 size_t read_image_bytes(const WorkImage& image, uint32_t offset, uint8_t* out, size_t count);

@@ -94,21 +94,21 @@ TEST(CommandLine, LastConversionWinsAndBitmapStart)
 
     Parsed p = parse({"P.BIN", "/mono", "0x7000", "/bmp"});
     EXPECT_EQ(p.options.conversion, ConversionTarget::Bitmap);
-    EXPECT_FALSE(p.options.monochrome);
-    EXPECT_EQ(p.options.bitmap_start, 0x7000);  // no argument after /bmp: start kept
+    EXPECT_FALSE(p.options.writer.monochrome);
+    EXPECT_EQ(p.options.writer.bitmap_start, 0x7000);  // no argument after /bmp: start kept
 
     p = parse({"P.BIN", "/bmp", "0x7000", "/MONO", "/s"});
-    EXPECT_TRUE(p.options.monochrome);
-    EXPECT_EQ(p.options.bitmap_start, 0);  // /s refused as a value resets the start
+    EXPECT_TRUE(p.options.writer.monochrome);
+    EXPECT_EQ(p.options.writer.bitmap_start, 0);  // /s refused as a value resets the start
     EXPECT_TRUE(p.options.from_execute);
 
     p = parse({"P.BIN", "/bmp", "/s"});
-    EXPECT_EQ(p.options.bitmap_start, 0);
+    EXPECT_EQ(p.options.writer.bitmap_start, 0);
     EXPECT_TRUE(p.options.from_execute);
 
     p = parse({"P.BIN", "/mono", "0x7000", "/hex"});
     EXPECT_EQ(p.options.conversion, ConversionTarget::IntelHex);
-    EXPECT_FALSE(p.options.monochrome);
+    EXPECT_FALSE(p.options.writer.monochrome);
 }
 
 TEST(CommandLine, WordAreaAndItsReconciliation)

@@ -9,12 +9,11 @@ namespace {
 TEST(BasicDataWriter, WritesHeaderEightByteLinesAndEndByte)
 {
     const auto out = run_writer(write_basic_data, byte_run(10), 0x1000, 0, "prog.bas");
-    EXPECT_EQ(out.result, 0);
     EXPECT_EQ(out.file, with_crlf("999 DATA PROG.BIN,&H1000,&H1009,&H0\n"
                                   "1000 DATA 0102030405060708,24\n"
                                   "1001 DATA 090A,13\n") +
                             "\x1A");
-    EXPECT_EQ(out.console, "BASIC format File Created.\n");
+    EXPECT_EQ(out.messages, "BASIC format File Created.\n");
 }
 
 TEST(BasicDataWriter, ChecksumIsLowByteAndFullLineEndsTheFile)
@@ -29,11 +28,10 @@ TEST(BasicDataWriter, ChecksumIsLowByteAndFullLineEndsTheFile)
 TEST(QuickLoaderWriter, PadsLastLineKeepingGroups)
 {
     const auto seven = run_writer(write_quick_loader, byte_run(7), 4096);
-    EXPECT_EQ(seven.result, 0);
     EXPECT_EQ(seven.file, with_crlf("1000 DATA 4096,4102,0\n"
                                     "1001 DATA 010203040506,070000000000,000000000000,000000000000\n") +
                               "\x1A");
-    EXPECT_EQ(seven.console, "Quick loader format File Created.\n");
+    EXPECT_EQ(seven.messages, "Quick loader format File Created.\n");
 
     const auto full = run_writer(write_quick_loader, byte_run(24, 0xE0), 0x100, 0x101);
     EXPECT_EQ(full.file, with_crlf("1000 DATA 256,279,257\n"
@@ -56,8 +54,8 @@ TEST(BasicDataReader, ReadsBackWrittenFileWithoutItsHeader)
     const auto written = run_writer(write_basic_data, bytes, 0x2000);
     const std::string body = written.file.substr(written.file.find('\n') + 1);
     const auto read = run_reader(read_basic_data, body, {0x3000, 0x3002});
-    ASSERT_EQ(read.result, 0) << read.console;
-    EXPECT_EQ(read.console, "");
+    ASSERT_TRUE(read.loaded) << read.messages;
+    EXPECT_EQ(read.messages, "");
     EXPECT_EQ(read.image.bytes, bytes);
     EXPECT_EQ(read.image.start_address, 0x3000);
     EXPECT_EQ(read.image.end_address, 0x30CA);
@@ -76,7 +74,7 @@ TEST(BasicDataReader, TakesOnlyDataStatementsAndSkipsTheRest)
         "50 DATA 0a0B,015\r\n"
         "60 DATA FF,0FF";
     const auto read = run_reader(read_basic_data, input, {0});
-    ASSERT_EQ(read.result, 0) << read.console;
+    ASSERT_TRUE(read.loaded) << read.messages;
     EXPECT_EQ(read.image.bytes,
               (std::vector<uint8_t>{1, 2, 1, 2, 3, 4, 5, 6, 7, 8, 0x0A, 0x0B, 0xFF}));
     EXPECT_EQ(read.image.start_address, 0);
@@ -90,7 +88,7 @@ TEST(BasicDataReader, RefusesBadInputWithItsMessages)
     struct Case {
         const char* input;
         std::vector<uint16_t> addresses;
-        const char* console;
+        const char* messages;
     };
     const Case cases[] = {
         {"1 DATA 01,01\n", {}, "Address not defined.\n"},
@@ -106,8 +104,8 @@ TEST(BasicDataReader, RefusesBadInputWithItsMessages)
     };
     for (const Case& c : cases) {
         const auto read = run_reader(read_basic_data, c.input, c.addresses);
-        EXPECT_EQ(read.result, 1) << c.input;
-        EXPECT_EQ(read.console, c.console) << c.input;
+        EXPECT_FALSE(read.loaded) << c.input;
+        EXPECT_EQ(read.messages, c.messages) << c.input;
     }
 }
 
@@ -115,7 +113,7 @@ TEST(BasicDataReader, SixteenBytesFillTheTopOfMemory)
 {
     const auto read = run_reader(read_basic_data,
                                  "DATA FFFFFFFFFFFFFFFF,F8\nDATA FFFFFFFFFFFFFFFF,F8\n", {0xFFF0});
-    ASSERT_EQ(read.result, 0) << read.console;
+    ASSERT_TRUE(read.loaded) << read.messages;
     EXPECT_EQ(read.image.size, 16u);
     EXPECT_EQ(read.image.end_address, 0xFFFF);
     EXPECT_EQ(read.image.length, 16);

@@ -4,25 +4,18 @@
 
 #include <cstring>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "form_harness.h"
 #include "formats/bmp_header.h"
 
 namespace {
 
-struct Fixture {
-    std::ostringstream console;
-    RunContext ctx{console};
-};
-
-void load_bytes(RunContext& ctx, uint16_t start, const std::vector<uint8_t>& bytes)
+// A picture of image, written as "prog.bmp".
+WriteOutcome write(const WorkImage& image, WriterOptions options = {})
 {
-    ctx.image = WorkImage{};
-    ctx.image.start_address = start;
-    for (uint8_t b : bytes) append_image_byte(ctx.image, b);
-    ctx.image.end_address = static_cast<uint16_t>(start + bytes.size() - 1);
+    return write_bmp(image, "prog.bmp", options);
 }
 
 std::vector<uint8_t> pattern(size_t count, uint32_t seed)
@@ -97,12 +90,9 @@ std::string make_bmp(const BmpShape& shape)
     return file;
 }
 
-int read(Fixture& f, const std::string& file, std::vector<uint16_t> addresses = {})
+ReaderRun read(const std::string& file, std::vector<uint16_t> addresses = {})
 {
-    f.ctx.options.load_addresses = std::move(addresses);
-    f.ctx.image = WorkImage{};
-    InputSource source = memory_source(file);
-    return read_bmp(f.ctx, source);
+    return run_reader(read_bmp, file, std::move(addresses));
 }
 
 TEST(BmpWriter, SizeChoosesHeaderAndHeight)
@@ -111,23 +101,23 @@ TEST(BmpWriter, SizeChoosesHeaderAndHeight)
         size_t size;
         size_t header;
         size_t file_size;
-        const char* console;
+        const char* messages;
     };
     const Case cases[] = {
         {1, 0, 830, "Pixel Size = 192 x 32\nBmp File Created.\n"},
         {768, 0, 830, "Pixel Size = 192 x 32\nBmp File Created.\n"},
         {769, 1, 1598, "Pixel Size = 192 x 64\nBmp File Created.\n"},
-        {65536, 1, 1598, "Pixel Size = 192 x 64\nBmp File Created.\n"},
+        {65536, 1, 1598,
+         "Pixel Size = 192 x 64\nBmp File Created.\n"
+         "<warning> prog.bmp: the picture holds the 1536 bytes from &H0000; "
+         "the 64000 bytes from &H0600 to &HFFFF are not in it\n"},
     };
     for (const Case& c : cases) {
-        Fixture f;
-        load_bytes(f.ctx, 0, std::vector<uint8_t>(c.size, 0));
-        std::string out;
-        ASSERT_EQ(write_bmp(f.ctx, out), 0);
-        EXPECT_EQ(out.size(), c.file_size) << c.size;
-        EXPECT_EQ(out.substr(0, kBmpHeaderSize), header_of(c.header)) << c.size;
-        EXPECT_EQ(out.find_first_not_of('\xFF', kBmpHeaderSize), std::string::npos) << c.size;
-        EXPECT_EQ(f.console.str(), c.console);
+        const WriteOutcome out = write(image_of(std::vector<uint8_t>(c.size, 0), 0));
+        EXPECT_EQ(out.bytes.size(), c.file_size) << c.size;
+        EXPECT_EQ(out.bytes.substr(0, kBmpHeaderSize), header_of(c.header)) << c.size;
+        EXPECT_EQ(out.bytes.find_first_not_of('\xFF', kBmpHeaderSize), std::string::npos) << c.size;
+        EXPECT_EQ(report_text(out.report), c.messages);
     }
 }
 
@@ -159,12 +149,9 @@ TEST(BmpWriter, BitsLandOnTheirPixels)
         {1536, 1535, 0x01, 62 + 23, 0xFE},
     };
     for (const Case& c : cases) {
-        Fixture f;
         std::vector<uint8_t> bytes(c.size, 0);
         bytes[c.index] = c.value;
-        load_bytes(f.ctx, 0x1000, bytes);
-        std::string out;
-        write_bmp(f.ctx, out);
+        const std::string out = write(image_of(bytes, 0x1000)).bytes;
         std::string expected = header_of(c.size > 768 ? 1 : 0) + std::string(c.size, '\xFF');
         expected[c.file_byte] = static_cast<char>(c.expected);
         EXPECT_EQ(out, expected) << c.index << " " << int(c.value);
@@ -173,62 +160,47 @@ TEST(BmpWriter, BitsLandOnTheirPixels)
 
 TEST(BmpWriter, PictureStartIsClampedToTheImage)
 {
-    Fixture f;
     std::vector<uint8_t> bytes(16, 0);
     bytes[0] = 0x80;
     bytes[4] = 0x80;
-    load_bytes(f.ctx, 0x2000, bytes);
+    const WorkImage image = image_of(bytes, 0x2000);
 
-    std::string below;
-    f.ctx.options.bitmap_start = 0x1000;
-    write_bmp(f.ctx, below);
+    const std::string below = write(image, WriterOptions{false, 0x1000}).bytes;
     EXPECT_EQ(static_cast<uint8_t>(below[62 + 31 * 24]), 0x77);
 
-    std::string inside;
-    f.ctx.options.bitmap_start = 0x2004;
-    write_bmp(f.ctx, inside);
+    const std::string inside = write(image, WriterOptions{false, 0x2004}).bytes;
     EXPECT_EQ(static_cast<uint8_t>(inside[62 + 31 * 24]), 0x7F);
     EXPECT_EQ(inside.find_first_not_of('\xFF', 62 + 31 * 24 + 1), std::string::npos);
 
     for (uint16_t beyond : {0x2010, 0xFFFF}) {
-        std::string blank;
-        f.ctx.options.bitmap_start = beyond;
-        write_bmp(f.ctx, blank);
+        const std::string blank = write(image, WriterOptions{false, beyond}).bytes;
         EXPECT_EQ(blank, header_of(0) + std::string(768, '\xFF'));
     }
 }
 
 TEST(BmpWriter, MonoPaletteReplacesTheBackground)
 {
-    Fixture f;
-    load_bytes(f.ctx, 0, {0x80});
-    f.ctx.options.monochrome = true;
-    std::string out;
-    write_bmp(f.ctx, out);
-    EXPECT_EQ(out.substr(58, 4), std::string("\x8F\xBF\xBF\x00", 4));
-    EXPECT_EQ(out.substr(0, 58), header_of(0).substr(0, 58));
-    EXPECT_EQ(f.console.str(), "Pixel Size = 192 x 32\nBmp(mono) File Created.\n");
+    const WriteOutcome out = write(image_of({0x80}, 0), WriterOptions{true, 0});
+    EXPECT_EQ(out.bytes.substr(58, 4), std::string("\x8F\xBF\xBF\x00", 4));
+    EXPECT_EQ(out.bytes.substr(0, 58), header_of(0).substr(0, 58));
+    EXPECT_EQ(report_text(out.report), "Pixel Size = 192 x 32\nBmp(mono) File Created.\n");
 }
 
 TEST(BmpRoundTrip, PicturesReadBackToTheirBytes)
 {
     for (size_t size : {768u, 1536u, 700u, 1000u}) {
         for (bool mono : {false, true}) {
-            Fixture f;
             const std::vector<uint8_t> bytes = pattern(size, static_cast<uint32_t>(size));
-            load_bytes(f.ctx, 0x3000, bytes);
-            f.ctx.options.monochrome = mono;
-            std::string file;
-            write_bmp(f.ctx, file);
+            const std::string file = write(image_of(bytes, 0x3000), WriterOptions{mono, 0}).bytes;
 
-            Fixture back;
-            ASSERT_EQ(read(back, file), 0);
+            const ReaderRun back = read(file);
+            ASSERT_TRUE(back.loaded);
             // Bytes of the picture that lay beyond the image come back as 0.
             std::vector<uint8_t> expected = bytes;
             expected.resize(size > 768 ? 1536 : 768, 0);
-            EXPECT_EQ(back.ctx.image.bytes, expected) << size << " " << mono;
-            EXPECT_EQ(back.ctx.image.size, expected.size());
-            EXPECT_EQ(back.console.str(),
+            EXPECT_EQ(back.image.bytes, expected) << size << " " << mono;
+            EXPECT_EQ(back.image.size, expected.size());
+            EXPECT_EQ(back.messages,
                       size > 768 ? "Pixel Size = 192 x 64\nColor = 1\n" : "Pixel Size = 192 x 32\nColor = 1\n");
         }
     }
@@ -240,21 +212,21 @@ TEST(BmpReader, AddressesComeFromAdrOrZero)
     shape.dark = [](int x, int y) { return x == y; };
     const std::string file = make_bmp(shape);
     {
-        Fixture f;
-        ASSERT_EQ(read(f, file), 0);
-        EXPECT_EQ(f.ctx.image.start_address, 0);
-        EXPECT_EQ(f.ctx.image.execute_address, 0);
-        EXPECT_EQ(f.ctx.image.end_address, 7);
-        EXPECT_EQ(f.ctx.image.length, 8);
-        EXPECT_EQ(f.ctx.image.bytes,
+        const ReaderRun f = read(file);
+        ASSERT_TRUE(f.loaded);
+        EXPECT_EQ(f.image.start_address, 0);
+        EXPECT_EQ(f.image.execute_address, 0);
+        EXPECT_EQ(f.image.end_address, 7);
+        EXPECT_EQ(f.image.length, 8);
+        EXPECT_EQ(f.image.bytes,
                   (std::vector<uint8_t>{0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}));
     }
     {
-        Fixture f;
-        ASSERT_EQ(read(f, file, {0x7000, 0x7004}), 0);
-        EXPECT_EQ(f.ctx.image.start_address, 0x7000);
-        EXPECT_EQ(f.ctx.image.execute_address, 0x7004);
-        EXPECT_EQ(f.ctx.image.end_address, 0x7007);
+        const ReaderRun f = read(file, {0x7000, 0x7004});
+        ASSERT_TRUE(f.loaded);
+        EXPECT_EQ(f.image.start_address, 0x7000);
+        EXPECT_EQ(f.image.execute_address, 0x7004);
+        EXPECT_EQ(f.image.end_address, 0x7007);
     }
 }
 
@@ -282,9 +254,9 @@ TEST(BmpReader, PaletteBrightnessDecidesWhichBitIsDark)
         shape.palette = c.palette;
         shape.dark_is_one = c.dark_is_one;
         shape.dark = dark;
-        Fixture f;
-        ASSERT_EQ(read(f, make_bmp(shape)), 0);
-        EXPECT_EQ(f.ctx.image.bytes, expected) << int(c.palette[0]);
+        const ReaderRun f = read(make_bmp(shape));
+        ASSERT_TRUE(f.loaded);
+        EXPECT_EQ(f.image.bytes, expected) << int(c.palette[0]);
     }
 }
 
@@ -296,14 +268,14 @@ TEST(BmpReader, RowsArePaddedTo32Bits)
     shape.dark = [](int x, int y) { return (x == 99 && y == 0) || (x == 0 && y == 15) || (x == 50 && y == 9); };
     const std::string file = make_bmp(shape);
     ASSERT_EQ(file.size(), 62u + 16 * 16);
-    Fixture f;
-    ASSERT_EQ(read(f, file), 0);
+    const ReaderRun f = read(file);
+    ASSERT_TRUE(f.loaded);
     std::vector<uint8_t> expected(200, 0);
     expected[99] = 0x80;
     expected[100] = 0x01;
     expected[150] = 0x40;
-    EXPECT_EQ(f.ctx.image.bytes, expected);
-    EXPECT_EQ(f.console.str(), "Pixel Size = 100 x 16\nColor = 1\n");
+    EXPECT_EQ(f.image.bytes, expected);
+    EXPECT_EQ(f.messages, "Pixel Size = 100 x 16\nColor = 1\n");
 }
 
 TEST(BmpReader, CoreHeaderUsesThreeBytePalette)
@@ -317,11 +289,11 @@ TEST(BmpReader, CoreHeaderUsesThreeBytePalette)
     shape.dark = [](int x, int y) { return y == 0 && x >= 8; };
     std::string file = make_bmp(shape);
     ASSERT_EQ(bmp_field32(reinterpret_cast<const uint8_t*>(file.data()), 10), 32u);
-    Fixture f;
-    ASSERT_EQ(read(f, file), 0);
+    const ReaderRun f = read(file);
+    ASSERT_TRUE(f.loaded);
     std::vector<uint8_t> expected(16, 0);
     for (int x = 8; x < 16; ++x) expected[x] = 0x80;
-    EXPECT_EQ(f.ctx.image.bytes, expected);
+    EXPECT_EQ(f.image.bytes, expected);
 }
 
 TEST(BmpReader, RefusesBadFiles)
@@ -338,7 +310,7 @@ TEST(BmpReader, RefusesBadFiles)
     struct Case {
         const char* what;
         std::string file;
-        std::string console;
+        std::string messages;
     };
     const Case cases[] = {
         {"short", good.substr(0, 61), illegal},
@@ -351,9 +323,9 @@ TEST(BmpReader, RefusesBadFiles)
         {"eight bits", make_bmp(eight), "Pixel Size = 8 x 8\nColor = 8\n" + illegal},
     };
     for (const Case& c : cases) {
-        Fixture f;
-        EXPECT_EQ(read(f, c.file), 1) << c.what;
-        EXPECT_EQ(f.console.str(), c.console) << c.what;
+        const ReaderRun f = read(c.file);
+        EXPECT_FALSE(f.loaded) << c.what;
+        EXPECT_EQ(f.messages, c.messages) << c.what;
     }
 }
 
@@ -363,12 +335,12 @@ TEST(BmpReader, PictureMustFitAboveTheStart)
     shape.width = 192;
     shape.height = 64;
     const std::string file = make_bmp(shape);
-    Fixture f;
-    EXPECT_EQ(read(f, file, {0xFF00}), 1);
-    EXPECT_EQ(f.console.str(), "Pixel Size = 192 x 64\nColor = 1\nBuffer over flow.(1280)\n");
-    Fixture fits;
-    EXPECT_EQ(read(fits, file, {0xFA00}), 0);
-    EXPECT_EQ(fits.ctx.image.end_address, 0xFFFF);
+    const ReaderRun f = read(file, {0xFF00});
+    EXPECT_FALSE(f.loaded);
+    EXPECT_EQ(f.messages, "Pixel Size = 192 x 64\nColor = 1\nBuffer over flow.(1280)\n");
+    const ReaderRun fits = read(file, {0xFA00});
+    EXPECT_TRUE(fits.loaded);
+    EXPECT_EQ(fits.image.end_address, 0xFFFF);
 }
 
 TEST(BmpReader, PictureWithoutPixelsFailsItsWrite)
@@ -380,9 +352,9 @@ TEST(BmpReader, PictureWithoutPixelsFailsItsWrite)
         // Some bytes after the data offset, so that the offset lies below the file size.
         std::string file = make_bmp(shape) + std::string(4, '\0');
         put32(file, 2, static_cast<uint32_t>(file.size()));
-        Fixture f;
-        EXPECT_EQ(read(f, file), 1);
-        EXPECT_EQ(f.console.str(), "Pixel Size = " + std::to_string(w) + " x " + std::to_string(h) +
+        const ReaderRun f = read(file);
+        EXPECT_FALSE(f.loaded);
+        EXPECT_EQ(f.messages, "Pixel Size = " + std::to_string(w) + " x " + std::to_string(h) +
                                        "\nColor = 1\nTemp File write error.\n");
     }
 }
@@ -403,9 +375,9 @@ TEST(BmpReader, OddPicturesAreReadWithinTheirBuffers)
         shape.width = 10;
         shape.height = 12;
         shape.dark = dark;
-        Fixture f;
-        ASSERT_EQ(read(f, make_bmp(shape)), 0);
-        EXPECT_EQ(f.ctx.image.bytes, bands(10, 12));
+        const ReaderRun f = read(make_bmp(shape));
+        ASSERT_TRUE(f.loaded);
+        EXPECT_EQ(f.image.bytes, bands(10, 12));
     }
     {
         // Rows stored from the top down (negative height).
@@ -413,10 +385,10 @@ TEST(BmpReader, OddPicturesAreReadWithinTheirBuffers)
         shape.width = 20;
         shape.height = -16;
         shape.dark = dark;
-        Fixture f;
-        ASSERT_EQ(read(f, make_bmp(shape)), 0);
-        EXPECT_EQ(f.ctx.image.bytes, bands(20, 16));
-        EXPECT_EQ(f.console.str(), "Pixel Size = 20 x 16\nColor = 1\n");
+        const ReaderRun f = read(make_bmp(shape));
+        ASSERT_TRUE(f.loaded);
+        EXPECT_EQ(f.image.bytes, bands(20, 16));
+        EXPECT_EQ(f.messages, "Pixel Size = 20 x 16\nColor = 1\n");
     }
     {
         // 65536 pixels: the count does not wrap to 0.
@@ -424,9 +396,9 @@ TEST(BmpReader, OddPicturesAreReadWithinTheirBuffers)
         shape.width = 256;
         shape.height = 256;
         shape.dark = dark;
-        Fixture f;
-        ASSERT_EQ(read(f, make_bmp(shape)), 0);
-        EXPECT_EQ(f.ctx.image.bytes, bands(256, 256));
+        const ReaderRun f = read(make_bmp(shape));
+        ASSERT_TRUE(f.loaded);
+        EXPECT_EQ(f.image.bytes, bands(256, 256));
     }
     {
         // A full 64 KB image from address 0.
@@ -434,15 +406,15 @@ TEST(BmpReader, OddPicturesAreReadWithinTheirBuffers)
         shape.width = 256;
         shape.height = 2048;
         shape.dark = dark;
-        Fixture f;
-        ASSERT_EQ(read(f, make_bmp(shape)), 0);
-        EXPECT_EQ(f.ctx.image.size, 65536u);
-        EXPECT_EQ(f.ctx.image.length, 0);
-        EXPECT_EQ(f.ctx.image.end_address, 0xFFFF);
-        EXPECT_EQ(f.ctx.image.bytes, bands(256, 2048));
-        Fixture over;
-        EXPECT_EQ(read(over, make_bmp(shape), {1}), 1);
-        EXPECT_EQ(over.console.str(), "Pixel Size = 256 x 2048\nColor = 1\nBuffer over flow.(1)\n");
+        const ReaderRun f = read(make_bmp(shape));
+        ASSERT_TRUE(f.loaded);
+        EXPECT_EQ(f.image.size, 65536u);
+        EXPECT_EQ(f.image.length, 0);
+        EXPECT_EQ(f.image.end_address, 0xFFFF);
+        EXPECT_EQ(f.image.bytes, bands(256, 2048));
+        const ReaderRun over = read(make_bmp(shape), {1});
+        EXPECT_FALSE(over.loaded);
+        EXPECT_EQ(over.messages, "Pixel Size = 256 x 2048\nColor = 1\nBuffer over flow.(1)\n");
     }
     {
         // Bytes after the last row are not pixels.
@@ -450,9 +422,9 @@ TEST(BmpReader, OddPicturesAreReadWithinTheirBuffers)
         shape.dark = dark;
         std::string file = make_bmp(shape) + std::string(100000, '\0');
         put32(file, 2, static_cast<uint32_t>(file.size()));
-        Fixture f;
-        ASSERT_EQ(read(f, file), 0);
-        EXPECT_EQ(f.ctx.image.bytes, bands(8, 8));
+        const ReaderRun f = read(file);
+        ASSERT_TRUE(f.loaded);
+        EXPECT_EQ(f.image.bytes, bands(8, 8));
     }
     {
         // Pixel data shorter than the rows: the missing rows (the top ones,
@@ -464,11 +436,11 @@ TEST(BmpReader, OddPicturesAreReadWithinTheirBuffers)
         std::string file = make_bmp(shape);
         file.resize(file.size() - 8 * 4);  // drop the top eight rows
         put32(file, 2, static_cast<uint32_t>(file.size()));
-        Fixture f;
-        ASSERT_EQ(read(f, file), 0);
+        const ReaderRun f = read(file);
+        ASSERT_TRUE(f.loaded);
         std::vector<uint8_t> expected(16, 0xFF);
         for (int x = 0; x < 8; ++x) expected[x] = 0;  // bit 1 on a black/white palette is background
-        EXPECT_EQ(f.ctx.image.bytes, expected);
+        EXPECT_EQ(f.image.bytes, expected);
     }
 }
 

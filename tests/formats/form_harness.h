@@ -1,57 +1,50 @@
 #pragma once
 // Runs an image reader on text held in memory, or a writer on a given image,
-// and keeps what it printed.
+// and keeps what it reported.
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/run_context.h"
 #include "formats/format_tables.h"
 #include "formats/input_source.h"
+#include "support/report_text.h"
 
-struct ReadOutcome {
-    int result = -1;
-    std::string console;
+struct ReaderRun {
+    bool loaded = false;
+    std::string messages;  // the report, as report_text shows it
     WorkImage image;
 };
 
-inline ReadOutcome run_reader(ImageReader reader, const std::string& input,
-                              std::vector<uint16_t> load_addresses = {})
+inline ReaderRun run_reader(ImageReader reader, const std::string& input,
+                            std::vector<uint16_t> load_addresses = {})
 {
-    std::ostringstream console;
-    RunContext ctx(console);
-    ctx.options.load_addresses = std::move(load_addresses);
     InputSource source = memory_source(input);
-    ReadOutcome outcome;
-    outcome.result = reader(ctx, source);
-    outcome.console = console.str();
-    outcome.image = ctx.image;
-    return outcome;
+    ReadOutcome outcome = reader(source, ReaderOptions{std::move(load_addresses), "prog.in"});
+    return {outcome.loaded, report_text(outcome.report), std::move(outcome.image)};
 }
 
-struct WriteOutcome {
-    int result = -1;
-    std::string console;
+struct WriterRun {
     std::string file;
+    std::string messages;  // the report, as report_text shows it
 };
 
-inline WriteOutcome run_writer(ImageWriter writer, const std::vector<uint8_t>& bytes,
-                               uint16_t start, uint16_t execute = 0,
-                               const std::string& output_name = "prog.out")
+inline WorkImage image_of(const std::vector<uint8_t>& bytes, uint16_t start, uint16_t execute = 0)
 {
-    std::ostringstream console;
-    RunContext ctx(console);
-    ctx.image.bytes = bytes;
-    ctx.image.size = static_cast<uint32_t>(bytes.size());
-    ctx.image.start_address = start;
-    ctx.image.end_address = static_cast<uint16_t>(start + bytes.size() - 1);
-    ctx.image.execute_address = execute;
-    ctx.output_name = output_name;
-    WriteOutcome outcome;
-    outcome.result = writer(ctx, outcome.file);
-    outcome.console = console.str();
-    return outcome;
+    WorkImage image;
+    image.bytes = bytes;
+    image.size = static_cast<uint32_t>(bytes.size());
+    image.start_address = start;
+    image.end_address = static_cast<uint16_t>(start + bytes.size() - 1);
+    image.execute_address = execute;
+    return image;
+}
+
+inline WriterRun run_writer(ImageWriter writer, const std::vector<uint8_t>& bytes,
+                            uint16_t start, uint16_t execute = 0,
+                            const std::string& output_name = "prog.out")
+{
+    WriteOutcome outcome = writer(image_of(bytes, start, execute), output_name, WriterOptions{});
+    return {std::move(outcome.bytes), report_text(outcome.report)};
 }
 
 inline std::vector<uint8_t> byte_run(size_t count, uint8_t first = 1)

@@ -38,12 +38,10 @@ TEST(OutputName, ExtensionForEveryConversion)
         {"prog.", CT::None, false, "prog.lst", "."},
     };
     for (const auto& c : cases) {
-        RunOptions options;
-        options.conversion = c.conversion;
-        options.source_mode = c.source_mode;
         std::string output;
         std::string extension;
-        ASSERT_TRUE(build_output_name(options, c.source, output, extension)) << c.source;
+        ASSERT_TRUE(build_output_name(c.conversion, c.source_mode, c.source, output, extension))
+            << c.source;
         EXPECT_EQ(output, c.output) << c.source << " " << static_cast<int>(c.conversion);
         EXPECT_EQ(extension, c.upper_extension) << c.source;
     }
@@ -53,11 +51,11 @@ TEST(OutputName, NoDotNoName)
 {
     std::string output = "unchanged";
     std::string extension;
-    EXPECT_FALSE(build_output_name(RunOptions{}, "PROG", output, extension));
-    EXPECT_FALSE(build_output_name(RunOptions{}, "", output, extension));
+    EXPECT_FALSE(build_output_name(ConversionTarget::None, false, "PROG", output, extension));
+    EXPECT_FALSE(build_output_name(ConversionTarget::None, false, "", output, extension));
     // A dot in a folder name is no extension of the file.
     for (const char* source : {"notes.d/prog", "./prog", "../x/prog", "dir.x/"}) {
-        EXPECT_FALSE(build_output_name(RunOptions{}, source, output, extension)) << source;
+        EXPECT_FALSE(build_output_name(ConversionTarget::None, false, source, output, extension)) << source;
     }
     EXPECT_EQ(output, "unchanged");
 }

@@ -9,9 +9,8 @@ namespace {
 TEST(PbfWriter, WritesHeaderDataLineAndEndByte)
 {
     const auto out = run_writer(write_pbf, {1, 2, 3}, 4096, 0, "game.pbf");
-    EXPECT_EQ(out.result, 0);
     EXPECT_EQ(out.file, with_crlf("GAME.BIN,4096,4098,0\n010203,6\n") + "\x1A");
-    EXPECT_EQ(out.console, "PBF format File Created.\n");
+    EXPECT_EQ(out.messages, "PBF format File Created.\n");
 }
 
 TEST(PbfWriter, SplitsAfter120BytesWithoutEmptyLine)
@@ -59,8 +58,8 @@ TEST(PbfReader, ReadsBackWhatTheWriterWrote)
     }
     const auto written = run_writer(write_pbf, bytes, 0x8000, 0x8010, "p.pbf");
     const auto read = run_reader(read_pbf, written.file, {0x1234});
-    ASSERT_EQ(read.result, 0) << read.console;
-    EXPECT_EQ(read.console, "");
+    ASSERT_TRUE(read.loaded) << read.messages;
+    EXPECT_EQ(read.messages, "");
     EXPECT_EQ(read.image.bytes, bytes);
     EXPECT_EQ(read.image.size, 300u);
     EXPECT_EQ(read.image.start_address, 0x8000);
@@ -73,7 +72,7 @@ TEST(PbfReader, AcceptsLooseDataLayout)
 {
     // Blanks between pairs, an odd digit count, a last line without line end.
     const auto read = run_reader(read_pbf, "N, 16,20,\t0\r\n01 02 03,6\r\n\n123,21");
-    ASSERT_EQ(read.result, 0) << read.console;
+    ASSERT_TRUE(read.loaded) << read.messages;
     EXPECT_EQ(read.image.bytes, (std::vector<uint8_t>{1, 2, 3, 0x12, 0x03}));
     EXPECT_EQ(read.image.start_address, 16);
     EXPECT_EQ(read.image.end_address, 20);
@@ -83,7 +82,7 @@ TEST(PbfReader, AcceptsLooseDataLayout)
 TEST(PbfReader, DataCountIsNotCheckedAgainstHeaderAndCtrlZEnds)
 {
     const auto read = run_reader(read_pbf, "N,100,100,0\n0102,3\n03,3\x1A" "04,4\n");
-    ASSERT_EQ(read.result, 0) << read.console;
+    ASSERT_TRUE(read.loaded) << read.messages;
     EXPECT_EQ(read.image.bytes, (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(read.image.end_address, 100);
     EXPECT_EQ(read.image.length, 1);
@@ -92,7 +91,7 @@ TEST(PbfReader, DataCountIsNotCheckedAgainstHeaderAndCtrlZEnds)
 TEST(PbfReader, FullAddressSpanHasLengthZero)
 {
     const auto read = run_reader(read_pbf, "N,0,65535,0\n01,1\n");
-    ASSERT_EQ(read.result, 0);
+    ASSERT_TRUE(read.loaded);
     EXPECT_EQ(read.image.length, 0);
     EXPECT_EQ(read.image.end_address, 0xFFFF);
 }
@@ -101,7 +100,7 @@ TEST(PbfReader, RefusesBadInputWithItsMessages)
 {
     struct Case {
         const char* input;
-        const char* console;
+        const char* messages;
     };
     const Case cases[] = {
         {"", "PBF File Read Error.\n"},
@@ -122,16 +121,16 @@ TEST(PbfReader, RefusesBadInputWithItsMessages)
     };
     for (const Case& c : cases) {
         const auto read = run_reader(read_pbf, c.input);
-        EXPECT_EQ(read.result, 1) << c.input;
-        EXPECT_EQ(read.console, c.console) << c.input;
+        EXPECT_FALSE(read.loaded) << c.input;
+        EXPECT_EQ(read.messages, c.messages) << c.input;
     }
 }
 
 TEST(PbfReader, HeaderLongerThanLineBufferIsRefused)
 {
     const auto read = run_reader(read_pbf, "N" + std::string(300, 'X') + ",0,1,0\n01,1\n");
-    EXPECT_EQ(read.result, 1);
-    EXPECT_EQ(read.console, "PBF File Read Error.\n");
+    EXPECT_FALSE(read.loaded);
+    EXPECT_EQ(read.messages, "PBF File Read Error.\n");
 }
 
 }  // namespace

@@ -2,29 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include "form_harness.h"
 
 namespace {
-
-struct Fixture {
-    std::ostringstream console;
-    RunContext ctx{console};
-    explicit Fixture(uint16_t start, const std::vector<uint8_t>& bytes)
-    {
-        ctx.image.start_address = start;
-        for (uint8_t b : bytes) append_image_byte(ctx.image, b);
-    }
-};
 
 TEST(BinaryWriter, CopiesExactlyTheImageBytes)
 {
     std::vector<uint8_t> bytes(65536);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
-    Fixture f(0, bytes);
-    std::string out;
-    ASSERT_EQ(write_binary(f.ctx, out), 0);
-    EXPECT_EQ(out, std::string(bytes.begin(), bytes.end()));
-    EXPECT_EQ(f.console.str(), "Bin File Created.\n");
+    const auto out = run_writer(write_binary, bytes, 0);
+    EXPECT_EQ(out.file, std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(out.messages, "Bin File Created.\n");
 }
 
 TEST(CSourceWriter, StoresFourBytesToALine)
@@ -39,11 +27,9 @@ TEST(CSourceWriter, StoresFourBytesToALine)
         {{0x7E}, "*p++=0x7E;\r\n"},
     };
     for (const Case& c : cases) {
-        Fixture f(0x1000, c.bytes);
-        std::string out;
-        ASSERT_EQ(write_c_source(f.ctx, out), 0);
-        EXPECT_EQ(out, "main()\r\n{\r\nchar* p;\r\np=(char*)0x1000;\r\n" + c.body + "}\r\n\x1A");
-        EXPECT_EQ(f.console.str(), "C Language format File Created.\n");
+        const auto out = run_writer(write_c_source, c.bytes, 0x1000);
+        EXPECT_EQ(out.file, "main()\r\n{\r\nchar* p;\r\np=(char*)0x1000;\r\n" + c.body + "}\r\n\x1A");
+        EXPECT_EQ(out.messages, "C Language format File Created.\n");
     }
 }
 

@@ -5,16 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <sstream>
+#include <algorithm>
+#include <memory>
+#include <string>
 
 #include "formats/basic_data.h"
 #include "formats/format_tables.h"
 #include "formats/hex_formats.h"
-#include "formats/loader.h"
 #include "formats/pbf.h"
+#include "formats/raw_binary.h"
 #include "formats/text_dump.h"
-#include "support/e2e_support.h"
+#include "support/report_text.h"
 
 namespace {
 
@@ -34,19 +35,21 @@ const TextForm kTextForms[] = {
 };
 
 struct Outcome {
-    int result;
-    std::string console;
+    bool loaded;
+    std::string messages;
 };
+
+Outcome read_from(ImageReader reader, InputSource& source)
+{
+    const ReadOutcome outcome = reader(source, ReaderOptions{{0}, "p.txt"});
+    return {outcome.loaded, report_text(outcome.report)};
+}
 
 Outcome read_with_limit(const TextForm& form, const std::string& input)
 {
-    std::ostringstream console;
-    RunContext ctx(console);
-    ctx.options.load_addresses = {0};
     InputSource source = memory_source(input);
     source.read_limit = kLimit;
-    const int result = form.reader(ctx, source);
-    return {result, console.str()};
+    return read_from(form.reader, source);
 }
 
 std::string padded(const std::string& start, uint64_t size, char filler)
@@ -61,12 +64,12 @@ TEST(SourceLimit, TextSourcesUpToTheLimitAreRead)
     for (const TextForm& form : kTextForms) {
         SCOPED_TRACE(form.what);
         const Outcome at_limit = read_with_limit(form, padded(form.first_line, kLimit, '\n'));
-        EXPECT_EQ(at_limit.result, 0) << at_limit.console;
-        EXPECT_EQ(at_limit.console, "");
+        EXPECT_EQ(at_limit.loaded, true) << at_limit.messages;
+        EXPECT_EQ(at_limit.messages, "");
         // After the end mark nothing is read, however much follows.
         const Outcome marked =
             read_with_limit(form, padded(form.first_line + "\x1A", 10 * kLimit, 'G'));
-        EXPECT_EQ(marked.result, 0) << marked.console;
+        EXPECT_EQ(marked.loaded, true) << marked.messages;
     }
 }
 
@@ -75,36 +78,64 @@ TEST(SourceLimit, TextSourcesPastTheLimitAreRefused)
     for (const TextForm& form : kTextForms) {
         SCOPED_TRACE(form.what);
         const Outcome one_more = read_with_limit(form, padded(form.first_line, kLimit + 1, '\n'));
-        EXPECT_EQ(one_more.result, 1);
-        EXPECT_EQ(one_more.console, "Source file too large.\n");
+        EXPECT_EQ(one_more.loaded, false);
+        EXPECT_EQ(one_more.messages, "Source file too large.\n");
         // A line cut by the limit is not judged: its fault is the size.
         std::string cut = padded(form.first_line, kLimit - 2, '\n') + "0102,03\n";
         const Outcome mid_line = read_with_limit(form, cut);
-        EXPECT_EQ(mid_line.result, 1);
-        EXPECT_EQ(mid_line.console, "Source file too large.\n");
+        EXPECT_EQ(mid_line.loaded, false);
+        EXPECT_EQ(mid_line.messages, "Source file too large.\n");
     }
 }
 
-// A stream opened for writing fails on every read, as a broken disk would.
+// A stream that delivers its first bytes and then fails, as a broken disk
+// would: the read that meets the failure gives what came before it.
+class FailingStream : public SourceStream {
+public:
+    explicit FailingStream(std::string before) : before_(std::move(before)) {}
+    size_t read(uint8_t* out, size_t count, bool& failed) override
+    {
+        const size_t got = std::min(count, before_.size());
+        before_.copy(reinterpret_cast<char*>(out), got);
+        before_.erase(0, got);
+        failed = got < count;
+        return got;
+    }
+    bool size(uint64_t& size) override
+    {
+        size = 1000;
+        return true;
+    }
+    bool seek(uint64_t) override { return true; }
+
+private:
+    std::string before_;
+};
+
 TEST(SourceReadError, EveryReaderRefusesASourceThatFailsToRead)
 {
-    TempFolder folder;
-    folder.write("p.txt", "0102\n");
     const ImageReader readers[] = {read_pbf, read_basic_data, read_pj_hex, read_text_dump, read_binary};
     for (const ImageReader reader : readers) {
-        std::ostringstream console;
-        RunContext ctx(console);
-        ctx.options.load_addresses = {0};
-        InputSource source;
-        source.file = std::fopen(folder.file("p.txt").c_str(), "ab");
-        ASSERT_NE(source.file, nullptr);
-        const int result = reader(ctx, source);
-        close_source(source);
-        EXPECT_EQ(result, 1);
+        InputSource source = stream_source(std::make_unique<FailingStream>(""));
+        const Outcome outcome = read_from(reader, source);
+        EXPECT_FALSE(outcome.loaded);
         // The PBF header is refused as a header that never came.
         const std::string expected = reader == read_pbf ? "PBF File Read Error.\n" : "File read error.\n";
-        EXPECT_EQ(console.str(), expected);
+        EXPECT_EQ(outcome.messages, expected);
     }
+}
+
+TEST(SourceReadError, AFailureAfterGoodLinesStillRefusesTheSource)
+{
+    for (const TextForm& form : kTextForms) {
+        SCOPED_TRACE(form.what);
+        InputSource source = stream_source(std::make_unique<FailingStream>(form.first_line));
+        const Outcome outcome = read_from(form.reader, source);
+        EXPECT_FALSE(outcome.loaded);
+        EXPECT_EQ(outcome.messages, "File read error.\n");
+    }
+    InputSource binary = stream_source(std::make_unique<FailingStream>("0102"));
+    EXPECT_EQ(read_from(read_binary, binary).messages, "File read error.\n");
 }
 
 }  // namespace

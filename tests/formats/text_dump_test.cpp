@@ -24,7 +24,7 @@ TEST(TextDumpReader, JoinsPairsOfAllLines)
     };
     for (const Case& c : cases) {
         const auto read = run_reader(read_text_dump, c.input, {0x2000, 0x2001});
-        ASSERT_EQ(read.result, 0) << c.input << read.console;
+        ASSERT_TRUE(read.loaded) << c.input << read.messages;
         EXPECT_EQ(read.image.bytes, c.bytes) << c.input;
         EXPECT_EQ(read.image.start_address, 0x2000);
         EXPECT_EQ(read.image.end_address, 0x2000 + c.bytes.size() - 1);
@@ -40,7 +40,7 @@ TEST(TextDumpReader, StartAddressZeroGivesFullRoom)
         input += "5A\n";
     }
     const auto read = run_reader(read_text_dump, input, {0});
-    ASSERT_EQ(read.result, 0);
+    ASSERT_TRUE(read.loaded);
     EXPECT_EQ(read.image.size, 100u);
     EXPECT_EQ(read.image.start_address, 0);
     EXPECT_EQ(read.image.end_address, 99);
@@ -74,7 +74,7 @@ TEST(TextDumpReader, LinesLongerThanTheBufferAreReadWhole)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto read = run_reader(read_text_dump, c.input, {0x100});
-        ASSERT_EQ(read.result, 0) << read.console;
+        ASSERT_TRUE(read.loaded) << read.messages;
         std::vector<uint8_t> expected(c.ab_count, 0xAB);
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(read.image.bytes, expected);
@@ -87,12 +87,12 @@ TEST(TextDumpReader, FaultInALaterPieceShowsThatPiece)
 {
     const std::string first = std::string(249, ' ') + "0102030";
     const auto bad = run_reader(read_text_dump, first + "4G5\n", {0x100});
-    EXPECT_EQ(bad.result, 1);
-    EXPECT_EQ(bad.console, "04G5Illigal data\n");
+    EXPECT_FALSE(bad.loaded);
+    EXPECT_EQ(bad.messages, "04G5Illigal data\n");
 
     const auto full = run_reader(read_text_dump, first + "405\n", {0xFFFE});
-    EXPECT_EQ(full.result, 1);
-    EXPECT_EQ(full.console, "0102030\nBuffer over flow.\n");
+    EXPECT_FALSE(full.loaded);
+    EXPECT_EQ(full.messages, "0102030\nBuffer over flow.\n");
 }
 
 TEST(TextDumpReader, RefusesBadInputWithItsMessages)
@@ -100,7 +100,7 @@ TEST(TextDumpReader, RefusesBadInputWithItsMessages)
     struct Case {
         const char* input;
         std::vector<uint16_t> addresses;
-        const char* console;
+        const char* messages;
     };
     const Case cases[] = {
         {"0102\n", {}, "Address not defined.\n"},
@@ -110,8 +110,8 @@ TEST(TextDumpReader, RefusesBadInputWithItsMessages)
     };
     for (const Case& c : cases) {
         const auto read = run_reader(read_text_dump, c.input, c.addresses);
-        EXPECT_EQ(read.result, 1) << c.input;
-        EXPECT_EQ(read.console, c.console) << c.input;
+        EXPECT_FALSE(read.loaded) << c.input;
+        EXPECT_EQ(read.messages, c.messages) << c.input;
     }
 }
 

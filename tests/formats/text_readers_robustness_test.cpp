@@ -45,7 +45,8 @@ TEST(TextReadersRobustness, ArbitraryInputIsReadOrRefused)
         const uint16_t start = static_cast<uint16_t>(random() % 2 ? 0xFFF0 + random() % 16 : 0);
         for (ImageReader reader : readers) {
             const auto read = run_reader(reader, input, {start});
-            ASSERT_TRUE(read.result == 0 || read.result == 1);
+            // A refusal always says why; a text read that succeeds says nothing.
+            ASSERT_EQ(read.loaded, read.messages.empty()) << read.messages;
             ASSERT_EQ(read.image.size, read.image.bytes.size());
             ASSERT_LE(read.image.start_address + read.image.size, 0x10000u);
         }
@@ -59,12 +60,12 @@ TEST(TextReadersRobustness, FullImageOfTextDumpFromAddressZero)
         input += std::string(64, 'E') + "\r\n";
     }
     const auto full = run_reader(read_text_dump, input, {0});
-    ASSERT_EQ(full.result, 0) << full.console;
+    ASSERT_TRUE(full.loaded) << full.messages;
     EXPECT_EQ(full.image.size, 65536u);
     EXPECT_EQ(full.image.end_address, 0xFFFF);
     const auto over = run_reader(read_text_dump, input + "01\n", {0});
-    EXPECT_EQ(over.result, 1);
-    EXPECT_EQ(over.console, "01\nBuffer over flow.\n");
+    EXPECT_FALSE(over.loaded);
+    EXPECT_EQ(over.messages, "01\nBuffer over flow.\n");
 }
 
 }  // namespace

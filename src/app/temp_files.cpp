@@ -1,4 +1,4 @@
-#include "formats/temp_files.h"
+#include "app/temp_files.h"
 
 #include <stdlib.h>
 #include <unistd.h>

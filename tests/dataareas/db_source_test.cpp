@@ -1,9 +1,11 @@
-#include "formats/db_source.h"
+#include "dataareas/db_source.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+
+#include "support/report_text.h"
 
 namespace {
 
@@ -25,14 +27,14 @@ protected:
 
 TEST_F(DbSourceTest, NineBytesInTheListingLayout)
 {
-    std::string out;
-    EXPECT_EQ(write_db_source(ctx, out), 0);
-    EXPECT_EQ(out,
+    const WriteOutcome out = write_db_source(ctx);
+    EXPECT_EQ(out.bytes,
               "ORG\t&H2000\r\n"
               "2000: 41424344\t\"ABCD\"\t\tDB\t&H41,&H42,&H43,&H44\r\n"
               "2004: 45464748\t\"EFGH\"\t\tDB\t&H45,&H46,&H47,&H48\r\n"
               "2008: 49\t\"I\"\t\tDB\t&H49\r\n");
-    EXPECT_EQ(console.str(), "DB format File Created.\n");
+    EXPECT_EQ(report_text(out.report), "DB format File Created.\n");
+    EXPECT_EQ(console.str(), "");
     EXPECT_EQ(ctx.state.output, nullptr);
 }
 
@@ -40,8 +42,7 @@ TEST_F(DbSourceTest, SourceModeInTheBlankLayout)
 {
     ctx.options.source_mode = true;
     ctx.options.tab_layout = false;
-    std::string out;
-    EXPECT_EQ(write_db_source(ctx, out), 0);
+    const std::string out = write_db_source(ctx).bytes;
     const std::string indent(10, ' ');
     EXPECT_EQ(out, "ORG\t&H2000\r\n" + indent + "DB      &H41,&H42,&H43,&H44\r\n" + indent +
                        "DB      &H45,&H46,&H47,&H48\r\n" + indent + "DB      &H49\r\n");
@@ -50,9 +51,7 @@ TEST_F(DbSourceTest, SourceModeInTheBlankLayout)
 TEST_F(DbSourceTest, EmptyImageGivesOnlyTheOrgLine)
 {
     ctx.image = WorkImage{};
-    std::string out;
-    EXPECT_EQ(write_db_source(ctx, out), 0);
-    EXPECT_EQ(out, "ORG\t&H0000\r\n");
+    EXPECT_EQ(write_db_source(ctx).bytes, "ORG\t&H0000\r\n");
 }
 
 }  // namespace

@@ -3,20 +3,9 @@
 // output's folder when the output is opened, the content is written to it,
 // and at the end it is renamed over the output. A failure leaves any older
 // file of that name untouched and no temporary file behind.
-#include <sys/types.h>
-
 #include <string>
 
-// Which file a name leads to (device and inode), to keep a run from
-// writing over its own source.
-struct FileIdentity {
-    bool known = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-};
-
-// The identity of an open file; unknown when it cannot be found.
-FileIdentity identity_of_descriptor(int fd);
+#include "app/file_identity.h"
 
 struct PendingOutput {
     PendingOutput() = default;

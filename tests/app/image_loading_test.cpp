@@ -1,4 +1,4 @@
-#include "formats/loader.h"
+#include "app/image_loading.h"
 
 #include <gtest/gtest.h>
 
@@ -22,54 +22,6 @@ struct Loaded {
     std::ostringstream console;
     RunContext ctx{console};
 };
-
-TEST(ReadBinary, StopsAtTheTopOfTheAddressSpace)
-{
-    struct Case {
-        size_t file_size;
-        uint16_t start;
-        uint32_t size;
-        uint16_t end;
-        uint16_t length;
-    };
-    const Case cases[] = {
-        {8192, 0xF000, 4096, 0xFFFF, 4096},
-        {1, 0, 1, 0, 1},
-        {65536 + 10, 0, 65536, 0xFFFF, 0},  // the full image: length 65536 held as 0
-        {65536, 0, 65536, 0xFFFF, 0},
-        {3, 0xFFFF, 1, 0xFFFF, 1},
-    };
-    for (const auto& c : cases) {
-        const std::string file = pattern_bytes(c.file_size);
-        Loaded run;
-        run.ctx.options.load_addresses = {c.start};
-        InputSource source = memory_source(file);
-        ASSERT_EQ(read_binary(run.ctx, source), 0);
-        const WorkImage& image = run.ctx.image;
-        EXPECT_EQ(image.start_address, c.start);
-        EXPECT_EQ(image.size, c.size) << c.file_size;
-        EXPECT_EQ(image.end_address, c.end) << c.file_size;
-        EXPECT_EQ(image.length, c.length) << c.file_size;
-        EXPECT_EQ(image.execute_address, 0);
-        EXPECT_EQ(std::string(image.bytes.begin(), image.bytes.end()), file.substr(0, c.size));
-        EXPECT_EQ(run.console.str(), "");
-    }
-}
-
-TEST(ReadBinary, TakesTheExecuteAddressAndNeedsAStart)
-{
-    Loaded run;
-    run.ctx.options.load_addresses = {0x1000, 0x1004, 0x2000};
-    const std::string file(16, 'x');
-    InputSource source = memory_source(file);
-    ASSERT_EQ(read_binary(run.ctx, source), 0);
-    EXPECT_EQ(run.ctx.image.execute_address, 0x1004);
-
-    Loaded none;
-    InputSource other = memory_source(file);
-    EXPECT_EQ(read_binary(none.ctx, other), 1);
-    EXPECT_EQ(none.console.str(), "Address not defined.\n");
-}
 
 class LoadImage : public ::testing::Test {
 protected:
@@ -156,6 +108,41 @@ TEST_F(LoadImage, ResetClearsWhatALoadSets)
     EXPECT_EQ(run.ctx.labels.pending_start, 0xFFFF);
     EXPECT_EQ(run.ctx.state.current_address, 0);
     EXPECT_EQ(run.ctx.state.code_end_offset, 0);
+}
+
+// Console and standard error share one stream here, so that the order of
+// their lines shows: readers' and writers' warnings stand where they arose,
+// a conversion's completion lines follow once its file is written.
+TEST(LoadImageOrder, WarningsStandWhereTheyArose)
+{
+    TempFolder folder;
+    folder.write("big.bin", pattern_bytes(300));
+    std::ostringstream merged;
+    RunContext ctx(merged, merged);
+    ctx.options.source_name = folder.file("big.bin");
+    ctx.options.load_addresses = {0xFF00, 0x1000};
+    ctx.options.conversion = ConversionTarget::Bitmap;
+    EXPECT_EQ(load_image(ctx), kConversionWritten);
+    const std::string source = folder.file("big.bin");
+    EXPECT_EQ(merged.str(),
+              "Input : " + source + " \n"
+              "hd61dis: warning: " + source + ": only the first 256 of its 300 bytes are read; "
+              "the other 44 would lie above &HFFFF\n"
+              "hd61dis: warning: " + source + ": execute address &H1000 lies outside the image "
+              "(&HFF00-&HFFFF); none is used\n"
+              "Pixel Size = 192 x 32\nBmp File Created.\n");
+
+    merged.str("");
+    folder.write("long.bin", pattern_bytes(2000));
+    ctx.options.source_name = folder.file("long.bin");
+    ctx.options.load_addresses = {0x1000};
+    ctx.options.writer.bitmap_start = 0x1100;
+    EXPECT_EQ(load_image(ctx), kConversionWritten);
+    EXPECT_EQ(merged.str(), "Input : " + folder.file("long.bin") + " \n"
+                            "hd61dis: warning: " + folder.file("long.bmp") +
+                            ": the picture holds the 1536 bytes from &H1100; the 208 bytes from "
+                            "&H1700 to &H17CF are not in it\n"
+                            "Pixel Size = 192 x 64\nBmp File Created.\n");
 }
 
 }  // namespace

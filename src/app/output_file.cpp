@@ -1,4 +1,4 @@
-#include "formats/output_file.h"
+#include "app/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "app/temp_files.h"
 #include "formats/output_name.h"
-#include "formats/temp_files.h"
 
 namespace {
 
@@ -72,18 +72,6 @@ bool check_target(PendingOutput& output, const FileIdentity& protect, mode_t& mo
 }
 
 }  // namespace
-
-FileIdentity identity_of_descriptor(int fd)
-{
-    FileIdentity identity;
-    struct stat info {};
-    if (fd >= 0 && fstat(fd, &info) == 0) {
-        identity.known = true;
-        identity.device = info.st_dev;
-        identity.inode = info.st_ino;
-    }
-    return identity;
-}
 
 PendingOutput::~PendingOutput()
 {

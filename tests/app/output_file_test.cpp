@@ -1,4 +1,4 @@
-#include "formats/output_file.h"
+#include "app/output_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

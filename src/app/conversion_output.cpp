@@ -1,0 +1,55 @@
+#include "app/conversion_output.h"
+
+#include "app/console.h"
+#include "app/output_file.h"
+#include "dataareas/db_source.h"
+#include "formats/format_tables.h"
+
+namespace {
+
+void report_write_failure(RunContext& ctx, const PendingOutput& output, const char* message)
+{
+    print_console(ctx.console, "%s", message);
+    print_diagnostic(ctx.diagnostics, "%s: %s", output.path.c_str(), output.failure.c_str());
+}
+
+// The DB lines are rendered above the formats, so their writer is not in
+// the formats' table.
+WriteOutcome render_conversion(RunContext& ctx, ImageWriter writer)
+{
+    if (ctx.options.conversion == ConversionTarget::DbSource) {
+        return write_db_source(ctx);
+    }
+    return writer(ctx.image, ctx.output_name, ctx.options.writer);
+}
+
+}  // namespace
+
+bool write_conversion(RunContext& ctx)
+{
+    PendingOutput output;
+    if (!begin_output(output, ctx.output_name, ctx.source_identity)) {
+        report_write_failure(ctx, output, "File Create Error.\n");
+        return false;
+    }
+    const ImageWriter writer = writer_for_conversion(ctx.options.conversion);
+    if (writer == nullptr && ctx.options.conversion != ConversionTarget::DbSource) {
+        print_console(ctx.console, "Format not supported.\n");
+        return false;
+    }
+    WriteOutcome written = render_conversion(ctx, writer);
+    // The standard-error lines go out at once; the console lines tell of a
+    // file that exists only after the commit.
+    Report held;
+    Report at_once;
+    for (ReportLine& line : written.report) {
+        (line.channel == ReportChannel::Console ? held : at_once).push_back(std::move(line));
+    }
+    print_report(ctx.console, ctx.diagnostics, at_once);
+    if (!commit_output(output, written.bytes)) {
+        report_write_failure(ctx, output, "File Write Error.\n");
+        return false;
+    }
+    print_report(ctx.console, ctx.diagnostics, held);
+    return true;
+}

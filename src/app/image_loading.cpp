@@ -1,0 +1,100 @@
+#include "app/image_loading.h"
+
+#include <utility>
+
+#include "app/console.h"
+#include "app/conversion_output.h"
+#include "app/source_files.h"
+#include "app/symbol_loading.h"
+#include "formats/format_tables.h"
+#include "formats/output_name.h"
+#include "symbols/labels.h"
+#include "symbols/status_codes.h"
+
+namespace {
+
+// Reads the source with the reader its extension chose into ctx.image,
+// printing what the reader reports. False after a failure message.
+bool read_source(RunContext& ctx, ImageReader reader)
+{
+    const RunOptions& options = ctx.options;
+    print_console(ctx.console, "Input : %s \n", options.source_name.c_str());
+    InputSource source;
+    if (!open_file_source(source, options.source_name, nullptr, &ctx.source_identity)) {
+        print_console(ctx.console, "Invalid File Name.\n");
+        return false;
+    }
+    ReadOutcome read = reader(source, ReaderOptions{options.load_addresses, options.source_name});
+    close_source(source);
+    print_report(ctx.console, ctx.diagnostics, read.report);
+    if (!read.loaded) {
+        return false;
+    }
+    ctx.image = std::move(read.image);
+    return true;
+}
+
+// An image must hold bytes, and its execute address must lie inside it.
+bool check_image(RunContext& ctx)
+{
+    WorkImage& image = ctx.image;
+    if (image.size == 0) {
+        print_console(ctx.console, "File no data.\n");
+        return false;
+    }
+    if (image.execute_address != 0 &&
+        (image.execute_address < image.start_address || image.execute_address > image.end_address)) {
+        print_warning(ctx.diagnostics,
+                      "%s: execute address &H%04X lies outside the image (&H%04X-&H%04X); none is used",
+                      ctx.options.source_name.c_str(), image.execute_address, image.start_address,
+                      image.end_address);
+        image.execute_address = 0;
+    }
+    return true;
+}
+
+}  // namespace
+
+void reset_run_state(RunContext& ctx)
+{
+    ctx.image = WorkImage{};
+    reset_label_store(ctx.labels);
+    ctx.state.current_address = 0;
+    ctx.state.code_end_tracking = 0;
+    ctx.state.code_end_offset = 0;
+    ctx.source_identity = FileIdentity{};
+    ctx.pictures.clear();
+    ctx.picture_names.clear();
+}
+
+int load_image(RunContext& ctx)
+{
+    reset_run_state(ctx);
+    const RunOptions& options = ctx.options;
+
+    if (options.conversion == ConversionTarget::None) {
+        const uint16_t symbols = read_symbol_file(ctx);
+        if (symbols == kNamedSymbolFileMissing) {
+            return kLoadFailed;
+        }
+        // 0 means there is no "symbol.h", which is no error.
+        if (symbols != status::kEndOfFile && symbols != status::kNormal) {
+            print_console(ctx.console, "Symbol read error.\n");
+        }
+    }
+
+    std::string upper_extension;
+    if (!build_output_name(options.conversion, options.source_mode, options.source_name,
+                           ctx.output_name, upper_extension) ||
+        ctx.output_name == options.source_name) {
+        print_console(ctx.console, "Invalid Source File Name.\n");
+        return kLoadFailed;
+    }
+    if (!read_source(ctx, reader_for_extension(upper_extension)) || !check_image(ctx)) {
+        return kLoadFailed;
+    }
+    if (options.conversion == ConversionTarget::None) {
+        return kImageLoaded;
+    }
+    return write_conversion(ctx) ? kConversionWritten : kLoadFailed;
+}

@@ -1,0 +1,43 @@
+#include "formats/raw_binary.h"
+
+#include <algorithm>
+
+#include "formats/source_checks.h"
+
+ReadOutcome read_binary(InputSource& source, const ReaderOptions& options)
+{
+    ReadOutcome outcome;
+    if (!take_load_addresses(options, outcome)) {
+        return outcome;
+    }
+    WorkImage& image = outcome.image;
+
+    uint64_t file_size = 0;
+    if (!source_size(source, file_size) || !source_seek(source, 0)) {
+        report_console(outcome.report, "File seek error.\n");
+        return outcome;
+    }
+    // Never past address 0xFFFF; the rest of the file is ignored.
+    const uint64_t room = kMaxImageSize - image.start_address;
+    if (file_size > room) {
+        report_warning(outcome.report,
+                       "%s: only the first %llu of its %llu bytes are read; "
+                       "the other %llu would lie above &HFFFF",
+                       options.source_name.c_str(), static_cast<unsigned long long>(room),
+                       static_cast<unsigned long long>(file_size),
+                       static_cast<unsigned long long>(file_size - room));
+    }
+    // A file that shrank since its size was taken gives what it holds.
+    image.bytes.resize(static_cast<size_t>(std::min(file_size, room)));
+    image.bytes.resize(source_read(source, image.bytes.data(), image.bytes.size()));
+    image.size = static_cast<uint32_t>(image.bytes.size());
+    // A failed read gives nothing.
+    if (!source_read_cleanly(source, outcome.report)) {
+        return outcome;
+    }
+    // A full 64 KB image holds its length 65536 as 0, "no limit".
+    image.length = static_cast<uint16_t>(image.size);
+    image.end_address = static_cast<uint16_t>(image.start_address + image.size - 1);
+    outcome.loaded = true;
+    return outcome;
+}
