@@ -52,15 +52,26 @@ void print_warning(std::ostream& diagnostics, const char* format, ...)
     va_end(args);
 }
 
-void print_report(std::ostream& console, std::ostream& diagnostics, const Report& report)
+unsigned print_report(std::ostream& console, std::ostream& diagnostics, const Report& report,
+                      bool quiet)
 {
+    unsigned warnings = 0;
     for (const ReportLine& line : report) {
         switch (line.channel) {
+        case ReportChannel::Progress:
+            if (quiet) {
+                break;
+            }
+            [[fallthrough]];
         case ReportChannel::Console:
             console.write(line.text.data(), static_cast<std::streamsize>(line.text.size()));
             break;
-        case ReportChannel::Warning: write_line(diagnostics, kWarningPrefix, line.text); break;
+        case ReportChannel::Warning:
+            write_line(diagnostics, kWarningPrefix, line.text);
+            ++warnings;
+            break;
         case ReportChannel::Diagnostic: write_line(diagnostics, kDiagnosticPrefix, line.text); break;
         }
     }
+    return warnings;
 }

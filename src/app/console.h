@@ -16,5 +16,7 @@ void print_diagnostic(std::ostream& diagnostics, const char* format, ...) HD61_P
 void print_warning(std::ostream& diagnostics, const char* format, ...) HD61_PRINTF(2, 3);
 
 // Prints each line of report on its stream, in order: console texts as they
-// stand, warnings and diagnostics as the lines above.
-void print_report(std::ostream& console, std::ostream& diagnostics, const Report& report);
+// stand (progress texts only when not quiet), warnings and diagnostics as
+// the lines above. Returns the number of warnings printed.
+unsigned print_report(std::ostream& console, std::ostream& diagnostics, const Report& report,
+                      bool quiet = false);

@@ -1,6 +1,7 @@
 #include "app/conversion_output.h"
 
 #include "app/console.h"
+#include "app/run_messages.h"
 #include "app/output_file.h"
 #include "dataareas/db_source.h"
 #include "formats/format_tables.h"
@@ -43,13 +44,19 @@ bool write_conversion(RunContext& ctx)
     Report held;
     Report at_once;
     for (ReportLine& line : written.report) {
-        (line.channel == ReportChannel::Console ? held : at_once).push_back(std::move(line));
+        const bool console = line.channel == ReportChannel::Console ||
+                             line.channel == ReportChannel::Progress;
+        (console ? held : at_once).push_back(std::move(line));
     }
-    print_report(ctx.console, ctx.diagnostics, at_once);
+    print_run_report(ctx, at_once);
+    if (strict_failure(ctx)) {
+        return false;
+    }
     if (!commit_output(output, written.bytes)) {
         report_write_failure(ctx, output, "File Write Error.\n");
         return false;
     }
-    print_report(ctx.console, ctx.diagnostics, held);
+    note_written(ctx, output.path);
+    print_run_report(ctx, held);
     return true;
 }

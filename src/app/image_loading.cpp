@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/console.h"
+#include "app/run_messages.h"
 #include "app/conversion_output.h"
 #include "app/source_files.h"
 #include "app/symbol_loading.h"
@@ -18,15 +19,20 @@ namespace {
 bool read_source(RunContext& ctx, ImageReader reader)
 {
     const RunOptions& options = ctx.options;
-    print_console(ctx.console, "Input : %s \n", options.source_name.c_str());
+    print_progress(ctx, "Input : %s \n", options.source_name.c_str());
     InputSource source;
     if (!open_file_source(source, options.source_name, nullptr, &ctx.source_identity)) {
         print_console(ctx.console, "Invalid File Name.\n");
         return false;
     }
-    ReadOutcome read = reader(source, ReaderOptions{options.load_addresses, options.source_name});
+    if (options.verbose) {
+        print_diagnostic(ctx.diagnostics, "reading %s", options.source_name.c_str());
+    }
+    const ReaderOptions reading{options.load_addresses, options.source_name, options.skip,
+                                options.length_limit};
+    ReadOutcome read = reader(source, reading);
     close_source(source);
-    print_report(ctx.console, ctx.diagnostics, read.report);
+    print_run_report(ctx, read.report);
     if (!read.loaded) {
         return false;
     }
@@ -44,12 +50,28 @@ bool check_image(RunContext& ctx)
     }
     if (image.execute_address != 0 &&
         (image.execute_address < image.start_address || image.execute_address > image.end_address)) {
-        print_warning(ctx.diagnostics,
+        print_run_warning(ctx,
                       "%s: execute address &H%04X lies outside the image (&H%04X-&H%04X); none is used",
                       ctx.options.source_name.c_str(), image.execute_address, image.start_address,
                       image.end_address);
         image.execute_address = 0;
     }
+    return true;
+}
+
+// The output's name: the one given with "-o", or the source's with the
+// extension of the output. With "-o" the source needs no extension of its
+// own. False when no name can be made.
+bool name_output(RunContext& ctx, std::string& upper_extension)
+{
+    const RunOptions& options = ctx.options;
+    const bool made = build_output_name(options.conversion, options.source_mode,
+                                        options.source_name, ctx.output_name, upper_extension) &&
+                      ctx.output_name != options.source_name;
+    if (options.chosen_output.empty()) {
+        return made;
+    }
+    ctx.output_name = options.chosen_output;
     return true;
 }
 
@@ -84,13 +106,13 @@ int load_image(RunContext& ctx)
     }
 
     std::string upper_extension;
-    if (!build_output_name(options.conversion, options.source_mode, options.source_name,
-                           ctx.output_name, upper_extension) ||
-        ctx.output_name == options.source_name) {
+    if (!name_output(ctx, upper_extension)) {
         print_console(ctx.console, "Invalid Source File Name.\n");
         return kLoadFailed;
     }
-    if (!read_source(ctx, reader_for_extension(upper_extension)) || !check_image(ctx)) {
+    const ImageReader reader = options.from_form.empty() ? reader_for_extension(upper_extension)
+                                                         : reader_for_form(options.from_form);
+    if (!read_source(ctx, reader) || !check_image(ctx)) {
         return kLoadFailed;
     }
     if (options.conversion == ConversionTarget::None) {

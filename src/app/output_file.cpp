@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -35,6 +36,49 @@ bool write_all(int fd, const std::string& data)
         done += static_cast<size_t>(written);
     }
     return true;
+}
+
+bool to_standard_output(const PendingOutput& output)
+{
+    return output.path == "-";
+}
+
+// Where a temporary file that is no output of its own is held: $TMPDIR,
+// else /tmp, with a final '/'.
+std::string temporary_folder()
+{
+    const char* chosen = std::getenv("TMPDIR");
+    std::string folder = chosen != nullptr && chosen[0] != '\0' ? chosen : "/tmp";
+    return folder.back() == '/' ? folder : folder + "/";
+}
+
+bool fail_with_errno(PendingOutput& output);
+
+// Sends the finished temporary file to standard output, whole.
+bool copy_to_standard_output(PendingOutput& output)
+{
+    const int fd = open(output.temp_path.c_str(), O_RDONLY);
+    if (fd < 0) {
+        return fail_with_errno(output);
+    }
+    std::string block(1 << 16, '\0');
+    bool copied = true;
+    for (;;) {
+        const ssize_t got = read(fd, block.data(), block.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            copied = got == 0 || fail_with_errno(output);
+            break;
+        }
+        if (!write_all(STDOUT_FILENO, std::string(block.data(), static_cast<size_t>(got)))) {
+            copied = fail_with_errno(output);
+            break;
+        }
+    }
+    close(fd);
+    return copied;
 }
 
 bool fail_with_errno(PendingOutput& output)
@@ -107,14 +151,15 @@ bool begin_output(PendingOutput& output, const std::string& path, const FileIden
         output.failure = std::strerror(ENOENT);
         return false;
     }
-    mode_t mode = 0;
-    if (!check_target(output, protect, mode)) {
+    mode_t mode = 0600;
+    if (!to_standard_output(output) && !check_target(output, protect, mode)) {
         return false;
     }
     // A short name of its own in the output's folder: the final rename never
     // crosses file systems, and any name that could be created directly can
-    // be written.
-    std::string name = folder_of(path) + ".hd61dis-XXXXXX";
+    // be written. Standard output is held in the folder for temporary files.
+    std::string name = (to_standard_output(output) ? temporary_folder() : folder_of(path)) +
+                       ".hd61dis-XXXXXX";
     const int fd = create_listed_temp(name);
     if (fd < 0) {
         return fail_with_errno(output);
@@ -160,6 +205,11 @@ bool publish_output(PendingOutput& output)
 {
     if (!finish_output(output)) {
         return false;
+    }
+    if (to_standard_output(output)) {
+        const bool copied = copy_to_standard_output(output);
+        abandon_output(output);
+        return copied;
     }
     if (!rename_listed_temp(output.temp_path, output.path)) {
         fail_with_errno(output);

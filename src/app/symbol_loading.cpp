@@ -1,6 +1,7 @@
 #include "app/symbol_loading.h"
 
 #include "app/console.h"
+#include "app/run_messages.h"
 #include "app/source_files.h"
 #include "symbols/error_messages.h"
 #include "symbols/status_codes.h"
@@ -33,14 +34,12 @@ uint16_t read_symbol_path(RunContext& ctx, const std::string& path, const std::s
         }
         // A missing file is the normal case of a run without symbols.
         if (failure == OpenFailure::NotRegular || failure == OpenFailure::Unreadable) {
-            print_warning(ctx.diagnostics, "%s: %s; no symbols are read", name.c_str(),
+            print_run_warning(ctx, "%s: %s; no symbols are read", name.c_str(),
                           failure_text(failure));
         }
         return status::kNormal;
     }
-    if (!ctx.options.quiet) {
-        print_console(ctx.console, "Read Symbol file.\n");
-    }
+    print_progress(ctx, "Read Symbol file.\n");
     if (ctx.options.verbose) {
         print_diagnostic(ctx.diagnostics, "reading symbols from %s", path.c_str());
     }
@@ -54,7 +53,7 @@ uint16_t read_symbol_path(RunContext& ctx, const std::string& path, const std::s
                          error_message_for(result.code));
     }
     for (const std::string& warning : result.warnings) {
-        print_warning(ctx.diagnostics, "%s", warning.c_str());
+        print_run_warning(ctx, "%s", warning.c_str());
     }
     return result.code;
 }

@@ -13,6 +13,6 @@ WriteOutcome write_db_source(RunContext& ctx)
         render_db_lines(ctx, 0, ctx.image.size - 1);
     }
     ctx.state.output = previous;
-    report_console(outcome.report, "DB format File Created.\n");
+    report_progress(outcome.report, "DB format File Created.\n");
     return outcome;
 }

@@ -58,6 +58,7 @@ bool hold_picture(RunContext& ctx, const std::string& file_name, uint16_t addres
                       "%s: another picture of this run has that name; the area at &H%04X is "
                       "listed as bit patterns",
                       file_name.c_str(), address);
+        ++ctx.warnings;
         return false;
     }
     PendingOutput output;

@@ -160,7 +160,7 @@ WriteOutcome write_basic_data(const WorkImage& image, const std::string& output_
         end_checked_line(out, line_sum);
     }
     out += '\x1A';
-    report_console(outcome.report, "BASIC format File Created.\n");
+    report_progress(outcome.report, "BASIC format File Created.\n");
     return outcome;
 }
 
@@ -202,6 +202,6 @@ WriteOutcome write_quick_loader(const WorkImage& image, const std::string&, cons
         }
     }
     out += '\x1A';
-    report_console(outcome.report, "Quick loader format File Created.\n");
+    report_progress(outcome.report, "Quick loader format File Created.\n");
     return outcome;
 }

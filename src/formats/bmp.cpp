@@ -149,7 +149,7 @@ WriteOutcome write_bmp(const WorkImage& image, const std::string& output_name,
                pixels.size());
     out.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
 
-    report_console(outcome.report, "Pixel Size = 192 x %s\nBmp%sFile Created.\n", tall ? "64" : "32",
+    report_progress(outcome.report, "Pixel Size = 192 x %s\nBmp%sFile Created.\n", tall ? "64" : "32",
                    options.monochrome ? "(mono) " : " ");
     warn_about_undrawn_bytes(image, output_name, picture_address, offset, picture_bytes,
                              outcome.report);
@@ -170,7 +170,7 @@ ReadOutcome read_bmp(InputSource& source, const ReaderOptions& options)
         !parse_bmp_header(header, layout)) {
         return refuse_bitmap(outcome);
     }
-    report_console(outcome.report, "Pixel Size = %d x %d\nColor = %d\n",
+    report_progress(outcome.report, "Pixel Size = %d x %d\nColor = %d\n",
                    static_cast<int>(layout.width), static_cast<int>(layout.height),
                    layout.bits_per_pixel);
     if (layout.bits_per_pixel != 1) {

@@ -3,6 +3,7 @@
 #include "formats/basic_data.h"
 #include "formats/bmp.h"
 #include "formats/hex_formats.h"
+#include "formats/intel_hex_reader.h"
 #include "formats/pbf.h"
 #include "formats/plain_writers.h"
 #include "formats/raw_binary.h"
@@ -11,7 +12,7 @@
 namespace {
 
 struct ReaderEntry {
-    const char* extension;  // upper case, with the '.'
+    const char* extension;  // upper case, with the '.' (or a form's name)
     ImageReader reader;
 };
 
@@ -24,10 +25,18 @@ struct WriterEntry {
 const ReaderEntry kReaders[] = {
     {".PBF", read_pbf},
     {".BAS", read_basic_data},
-    {".HEX", read_pj_hex},
+    {".HEX", read_hex_source},
+    {".HX", read_hex_source},
     {".BIN", read_binary},
     {".TXT", read_text_dump},
     {".BMP", read_bmp},
+};
+
+// The forms by the names the command line gives them.
+const ReaderEntry kNamedReaders[] = {
+    {"bin", read_binary},  {"pbf", read_pbf},        {"bas", read_basic_data},
+    {"pj", read_pj_hex},   {"ihex", read_intel_hex}, {"txt", read_text_dump},
+    {"bmp", read_bmp},
 };
 
 // One line per conversion that formats/ writes.
@@ -52,6 +61,16 @@ ImageReader reader_for_extension(const std::string& upper_extension)
         }
     }
     return read_binary;
+}
+
+ImageReader reader_for_form(const std::string& form)
+{
+    for (const auto& entry : kNamedReaders) {
+        if (form == entry.extension) {
+            return entry.reader;
+        }
+    }
+    return nullptr;
 }
 
 ImageWriter writer_for_conversion(ConversionTarget conversion)

@@ -153,7 +153,7 @@ WriteOutcome write_pj_hex(const WorkImage& image, const std::string&, const Writ
         end_hex_line(out, line_sum);
     }
     out += '\x1A';
-    report_console(outcome.report, "PJ HEX format File Created.\n");
+    report_progress(outcome.report, "PJ HEX format File Created.\n");
     return outcome;
 }
 
@@ -191,6 +191,6 @@ WriteOutcome write_intel_hex(const WorkImage& image, const std::string&, const W
     out += ":00000001FF";
     append_line_end(out);
     out += '\x1A';
-    report_console(outcome.report, "INTEL HEX format File Created.\n");
+    report_progress(outcome.report, "INTEL HEX format File Created.\n");
     return outcome;
 }

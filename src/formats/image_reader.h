@@ -13,6 +13,8 @@
 struct ReaderOptions {
     std::vector<uint16_t> load_addresses;  // every "/adr" value, in order
     std::string source_name;               // the source as named on the command line
+    uint64_t skip = 0;                     // raw binaries: the first byte read
+    uint64_t length_limit = UINT64_MAX;    // raw binaries: the most bytes read
 };
 
 struct ReadOutcome {

@@ -4,6 +4,8 @@
 #include <array>
 #include <memory>
 
+#include "formats/hex_formats.h"
+#include "formats/source_checks.h"
 #include "formats/text_lines.h"
 
 namespace {
@@ -180,11 +182,10 @@ IntelHexResult read_intel_hex_records(InputSource& source)
         std::string message = parse_record(text, record);
         if (message.empty()) {
             if (record.type == 0x01) {
-                if (memory->highest < memory->lowest) {
-                    result.message = "File no data.";
-                    return result;
+                // Without a data record the image is empty, which the run refuses.
+                if (memory->lowest <= memory->highest) {
+                    collect_image(*memory, result);
                 }
-                collect_image(*memory, result);
                 result.ok = true;
                 return result;
             }
@@ -209,4 +210,59 @@ bool starts_like_intel_hex(InputSource& source)
         }
     }
     return false;
+}
+
+ReadOutcome read_intel_hex(InputSource& source, const ReaderOptions& options)
+{
+    ReadOutcome outcome;
+    IntelHexResult records = read_intel_hex_records(source);
+    if (!source_read_cleanly(source, outcome.report)) {
+        return outcome;
+    }
+    if (!records.ok) {
+        if (records.line_number != 0) {
+            report_console(outcome.report, "%s\n", records.line.c_str());
+            report_diagnostic(outcome.report, "%s:%llu: %s", options.source_name.c_str(),
+                              static_cast<unsigned long long>(records.line_number),
+                              records.message.c_str() + records.message.find(':') + 1);
+        } else {
+            report_diagnostic(outcome.report, "%s: %s", options.source_name.c_str(),
+                              records.message.c_str());
+        }
+        report_console(outcome.report, "%s\n", records.message.c_str());
+        return outcome;
+    }
+    for (const IntelHexGap& gap : records.gaps) {
+        report_warning(outcome.report, "%s: &H%04X-&H%04X lie in no record; they are filled with &HFF",
+                       options.source_name.c_str(), gap.first, gap.last);
+    }
+    WorkImage& image = outcome.image;
+    image.bytes = std::move(records.bytes);
+    image.size = static_cast<uint32_t>(image.bytes.size());
+    image.start_address = records.start_address;
+    image.end_address = static_cast<uint16_t>(image.start_address + image.size - 1);
+    if (!options.load_addresses.empty()) {
+        image.execute_address = options.load_addresses[0];
+    } else if (records.has_start_record) {
+        image.execute_address = records.execute_address;
+    }
+    outcome.loaded = true;
+    return outcome;
+}
+
+ReadOutcome read_hex_source(InputSource& source, const ReaderOptions& options)
+{
+    const bool intel = starts_like_intel_hex(source);
+    // Back to the start, as a source that was never read.
+    source.bytes_taken = 0;
+    source.too_large = false;
+    source.next_line = 1;
+    source.line_counter = 0;
+    source.after_cr = false;
+    if (!source_seek(source, 0)) {
+        ReadOutcome outcome;
+        report_console(outcome.report, "File seek error.\n");
+        return outcome;
+    }
+    return intel ? read_intel_hex(source, options) : read_pj_hex(source, options);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/image_reader.h"
 #include "formats/input_source.h"
 
 // A run of addresses no record filled; the image holds 0xFF there.
@@ -35,3 +36,12 @@ IntelHexResult read_intel_hex_records(InputSource& source);
 // True when the first character other than a blank, tab, CR or LF is ':'.
 // Reads from the source; the caller reopens or rewinds it afterwards.
 bool starts_like_intel_hex(InputSource& source);
+
+// The reader of Intel HEX sources: the image from the lowest record address,
+// gaps filled with 0xFF (a warning each); the first "/adr" value, else a
+// start address record, is the execute address.
+ReadOutcome read_intel_hex(InputSource& source, const ReaderOptions& options);
+
+// The reader of ".HEX" and ".HX" sources: Intel HEX when the first
+// character other than white space is ':', else PJ HEX.
+ReadOutcome read_hex_source(InputSource& source, const ReaderOptions& options);

@@ -211,6 +211,6 @@ WriteOutcome write_pbf(const WorkImage& image, const std::string& output_name, c
         end_data_line(out, line_sum);
     }
     out += '\x1A';
-    report_console(outcome.report, "PBF format File Created.\n");
+    report_progress(outcome.report, "PBF format File Created.\n");
     return outcome;
 }

@@ -12,7 +12,7 @@ WriteOutcome write_binary(const WorkImage& image, const std::string&, const Writ
     WriteOutcome outcome;
     const std::span<const uint8_t> bytes = image_contents(image);
     outcome.bytes.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    report_console(outcome.report, "Bin File Created.\n");
+    report_progress(outcome.report, "Bin File Created.\n");
     return outcome;
 }
 
@@ -33,6 +33,6 @@ WriteOutcome write_c_source(const WorkImage& image, const std::string&, const Wr
     }
     append_text(out, "\n}\n");
     out += '\x1A';
-    report_console(outcome.report, "C Language format File Created.\n");
+    report_progress(outcome.report, "C Language format File Created.\n");
     return outcome;
 }

@@ -13,10 +13,12 @@ ReadOutcome read_binary(InputSource& source, const ReaderOptions& options)
     WorkImage& image = outcome.image;
 
     uint64_t file_size = 0;
-    if (!source_size(source, file_size) || !source_seek(source, 0)) {
+    if (!source_size(source, file_size) || !source_seek(source, options.skip)) {
         report_console(outcome.report, "File seek error.\n");
         return outcome;
     }
+    // The bytes asked for: from the skip offset, at most the length given.
+    file_size = std::min(file_size - std::min(file_size, options.skip), options.length_limit);
     // Never past address 0xFFFF; the rest of the file is ignored.
     const uint64_t room = kMaxImageSize - image.start_address;
     if (file_size > room) {

@@ -19,6 +19,14 @@ void report_console(Report& report, const char* format, ...)
     va_end(args);
 }
 
+void report_progress(Report& report, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    add_line(report, ReportChannel::Progress, format, args);
+    va_end(args);
+}
+
 void report_warning(Report& report, const char* format, ...)
 {
     va_list args;
@@ -39,7 +47,7 @@ std::string console_text(const Report& report)
 {
     std::string text;
     for (const ReportLine& line : report) {
-        if (line.channel == ReportChannel::Console) {
+        if (line.channel == ReportChannel::Console || line.channel == ReportChannel::Progress) {
             text += line.text;
         }
     }

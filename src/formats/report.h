@@ -10,6 +10,7 @@
 
 enum class ReportChannel {
     Console,     // text for standard output, exactly as it stands
+    Progress,    // console text that tells how the run goes; "-q" leaves it out
     Warning,     // a line for standard error, shown as "hd61dis: warning: <text>"
     Diagnostic,  // a line for standard error, shown as "hd61dis: <text>"
 };
@@ -23,6 +24,7 @@ using Report = std::vector<ReportLine>;
 
 // printf-style texts added at the end of report.
 void report_console(Report& report, const char* format, ...) HD61_PRINTF(2, 3);
+void report_progress(Report& report, const char* format, ...) HD61_PRINTF(2, 3);
 void report_warning(Report& report, const char* format, ...) HD61_PRINTF(2, 3);
 void report_diagnostic(Report& report, const char* format, ...) HD61_PRINTF(2, 3);
 

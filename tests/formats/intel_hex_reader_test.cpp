@@ -85,7 +85,6 @@ TEST(IntelHexReader, RefusalsNameTheLine)
          "Line 1:Illigal Address (the start address lies above &HFFFF)"},
         {":00000006FA\n", 1, "Line 1:Illigal data (an unknown record type)"},
         {":0100000022DD\n", 0, "No end record."},
-        {":00000001FF\n", 0, "File no data."},
     };
     for (const Case& c : cases) {
         const IntelHexResult r = read_text(c.text);
@@ -93,6 +92,13 @@ TEST(IntelHexReader, RefusalsNameTheLine)
         EXPECT_EQ(r.message, c.message) << c.text;
         EXPECT_EQ(r.line_number, c.line) << c.text;
     }
+}
+
+TEST(IntelHexReader, AnEndRecordAloneIsAnEmptyImage)
+{
+    const IntelHexResult r = read_text(":00000001FF\n");
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.bytes.empty());
 }
 
 TEST(IntelHexReader, FirstCharacterDecidesTheForm)

@@ -136,8 +136,9 @@ TEST(TextFormsEndToEnd, ReaderFailuresNameTheLineAndWriteNothing)
     TempFolder folder;
     folder.write("sum.hex", "1000 00:00\r\n1001 00:00\r\n1002 0102:04\r\n");
     expect_run(folder, {"sum.hex", "/p"}, 1, "10020102:04\nLine 3:Sum Error. 4 3 4\n");
-    folder.write("intel.hex", ":03100000010203E7\r\n:00000001FF\r\n");
-    expect_run(folder, {"intel.hex", "/p"}, 1, ":03100000010203E7\nIlligal Address\n");
+    // A ".hex" that begins with ':' is Intel HEX, whose records are checked.
+    folder.write("intel.hex", ":03100000010203E8\r\n:00000001FF\r\n");
+    expect_run(folder, {"intel.hex", "/p"}, 1, ":03100000010203E8\nLine 1:Sum Error.\n");
     folder.write("sum.pbf", "N,0,9,0\r\n0102,4\r\n");
     expect_run(folder, {"sum.pbf", "/pj"}, 1, "0102,4\nSum Error. 4 3\n");
     folder.write("pair.bas", "10 DATA 01G2,03\r\n");

@@ -12,7 +12,8 @@ inline std::string report_text(const Report& report)
     std::string text;
     for (const ReportLine& line : report) {
         switch (line.channel) {
-        case ReportChannel::Console: text += line.text; break;
+        case ReportChannel::Console:
+        case ReportChannel::Progress: text += line.text; break;
         case ReportChannel::Warning: text += "<warning> " + line.text + "\n"; break;
         case ReportChannel::Diagnostic: text += "<diagnostic> " + line.text + "\n"; break;
         }
