@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "app/console.h"
-#include "disasm/decoder.h"
+#include "app/pass_steps.h"
+#include "app/step_labels.h"
 
 namespace {
 
@@ -55,41 +56,41 @@ struct LabelsOffCache {
     std::vector<OffsetStep> steps;
 };
 
-// Decodes the piece at offset twice, from the pending starts 0 and 0xFFFF,
-// to learn its effect.
-void decode_once(RunContext& ctx, OffsetStep& step, uint16_t offset)
+// Takes the step at offset and applies its references twice, from the
+// pending starts 0 and 0xFFFF, to learn its effect.
+void decode_once(RunContext& ctx, const StepOptions& options, OffsetStep& step, uint16_t offset)
 {
-    RunState before = ctx.state;
-    before.current_offset = offset;
-    before.current_address = static_cast<uint16_t>(ctx.image.start_address + offset);
+    const Cursor at{static_cast<uint16_t>(ctx.image.start_address + offset), offset};
+    const Step decoded = next_step(ctx.image, ctx.labels, at, options);
 
-    ctx.state = before;
     ctx.labels.pending_start = 0;
-    decode_next(ctx);
+    apply_step_labels(ctx, decoded);
     step.step.from_zero = ctx.labels.pending_start;
 
-    ctx.state = before;
     ctx.labels.pending_start = 0xFFFF;
-    step.ends_pass = decode_next(ctx) != 0;
+    apply_step_labels(ctx, decoded);
     step.step.from_full = ctx.labels.pending_start;
-    step.next_offset = ctx.state.current_offset;
+
+    step.ends_pass = decoded.ends_pass;
+    step.next_offset = decoded.next.offset;
     step.decoded = true;
 }
 
-void labels_off_pass(RunContext& ctx, LabelsOffCache& cache, uint16_t pending_before)
+void labels_off_pass(RunContext& ctx, const StepOptions& options, LabelsOffCache& cache,
+                     uint16_t pending_before)
 {
     if (cache.steps.empty()) {
         cache.steps.resize(kOffsetCount);
     }
     std::vector<uint16_t> path;
-    uint16_t offset = ctx.state.current_offset;
+    uint16_t offset = ctx.state.cursor.offset;
     for (;;) {
         OffsetStep& step = cache.steps[offset];
         if (step.rest_known) {
             break;
         }
         if (!step.decoded) {
-            decode_once(ctx, step, offset);
+            decode_once(ctx, options, step, offset);
         }
         path.push_back(offset);
         if (step.ends_pass) {
@@ -110,9 +111,15 @@ void labels_off_pass(RunContext& ctx, LabelsOffCache& cache, uint16_t pending_be
                                             pending_before);
 }
 
-void full_pass(RunContext& ctx)
+void full_pass(RunContext& ctx, const StepOptions& options)
 {
-    while (decode_next(ctx) == 0) {
+    for (;;) {
+        const Step step = next_step(ctx.image, ctx.labels, ctx.state.cursor, options);
+        apply_step_labels(ctx, step);
+        follow_step(ctx.state, step);
+        if (step.ends_pass) {
+            return;
+        }
     }
 }
 
@@ -129,38 +136,35 @@ int run_analysis_passes(RunContext& ctx, bool from_execute)
                                     std::vector<bool>(kOffsetCount)};
     LabelsOffCache cache;
     int pass_count = 0;
+    const StepOptions options = step_options(ctx, false);
     for (;;) {
-        const uint16_t pass_start_offset = state.current_offset;
-        const uint16_t pass_start_address = state.current_address;
+        const Cursor pass_start = state.cursor;
         const bool labels_on = labels.auto_labels_enabled;
-        started[labels_on ? 1 : 0][pass_start_offset] = true;
+        started[labels_on ? 1 : 0][pass_start.offset] = true;
 
-        state.code_end_tracking = ctx.options.data_tail;
-        state.code_end_offset = state.current_offset;
-        state.final_pass = false;
+        state.code_end_open = ctx.options.data_tail != 0;
+        state.code_end_offset = pass_start.offset;
         // The shortcut relies on offset and address moving in step, which the
         // word-wide area breaks.
         if (labels_on || ctx.options.word_area_end != 0) {
-            full_pass(ctx);
+            full_pass(ctx, options);
         } else {
-            labels_off_pass(ctx, cache, labels.pending_start);
+            labels_off_pass(ctx, options, cache, labels.pending_start);
         }
         ++pass_count;
         print_console(ctx.console, " PASS %d END \n", pass_count);
 
         if (from_execute) {
-            state.current_address = labels.pending_start;
-            state.current_offset = static_cast<uint16_t>(labels.pending_start - start_address);
+            state.cursor = Cursor{labels.pending_start,
+                                  static_cast<uint16_t>(labels.pending_start - start_address)};
         } else {
-            state.current_address = start_address;
-            state.current_offset = 0;
+            state.cursor = Cursor{start_address, 0};
         }
-        if (state.current_offset != pass_start_offset &&
-            started[labels_on ? 1 : 0][state.current_offset]) {
-            state.current_offset = pass_start_offset;
-            state.current_address = pass_start_address;
+        if (state.cursor.offset != pass_start.offset &&
+            started[labels_on ? 1 : 0][state.cursor.offset]) {
+            state.cursor = pass_start;
         }
-        if (state.current_offset != pass_start_offset) {
+        if (state.cursor.offset != pass_start.offset) {
             continue;
         }
         if (!labels_on) {

@@ -7,9 +7,9 @@
 #include "app/analysis_passes.h"
 #include "app/console.h"
 #include "app/listing_frame.h"
+#include "app/pass_steps.h"
 #include "dataareas/data_rendering.h"
-#include "disasm/decoder.h"
-#include "disasm/line_writer.h"
+#include "disasm/instruction_line.h"
 #include "formats/loader.h"
 #include "formats/output_file.h"
 #include "formats/output_name.h"
@@ -60,11 +60,9 @@ bool set_window(RunContext& ctx)
     const bool from_execute =
         ctx.options.from_execute && execute != 0 && execute != image.start_address;
     if (from_execute) {
-        ctx.state.current_address = execute;
-        ctx.state.current_offset = static_cast<uint16_t>(execute - image.start_address);
+        ctx.state.cursor = Cursor{execute, static_cast<uint16_t>(execute - image.start_address)};
     } else {
-        ctx.state.current_address = image.start_address;
-        ctx.state.current_offset = 0;
+        ctx.state.cursor = Cursor{image.start_address, 0};
     }
     ctx.labels.pending_start = execute != 0 ? execute : image.end_address;
     ctx.labels.auto_labels_enabled = !from_execute;
@@ -80,16 +78,47 @@ void render_range(RunContext& ctx, BodyOutput& body, uint16_t first, uint16_t la
 }
 
 // The present bytes of an instruction cut short by the end of the image,
-// as DB lines from the instruction's address.
-void render_cut_piece(RunContext& ctx, BodyOutput& body, uint16_t address)
+// outside the word-wide area, as DB lines from the instruction's address.
+void render_cut_piece(RunContext& ctx, BodyOutput& body, const Step& step)
 {
-    const uint16_t count = static_cast<uint16_t>(ctx.line.byte_count);
-    if (count == 0) {
+    const uint16_t count = step.shown;
+    const uint16_t first = static_cast<uint16_t>(step.next.offset - count);
+    render_db_lines_from(ctx, step.at.address, first, static_cast<uint16_t>(first + count - 1));
+    note_piece(body, step.at.address, count, false, true);
+    spill_listing(body);
+}
+
+LineLayout layout_of(const RunOptions& options)
+{
+    LineLayout layout;
+    layout.tabs = options.tab_layout;
+    layout.source = options.source_mode;
+    layout.named_registers = options.named_specific_registers;
+    return layout;
+}
+
+// Writes the lines of one step of the final pass.
+void write_step(RunContext& ctx, BodyOutput& body, LabelNames& names, const LineLayout& layout,
+                const Step& step)
+{
+    if (step.kind == StepKind::DataPiece) {
+        const uint16_t first = static_cast<uint16_t>(step.next.offset - step.shown);
+        render_range(ctx, body, first, static_cast<uint16_t>(step.next.offset - 1));
         return;
     }
-    const uint16_t first = static_cast<uint16_t>(ctx.state.current_offset - count);
-    render_db_lines_from(ctx, address, first, static_cast<uint16_t>(first + count - 1));
-    note_piece(body, address, count, false, true);
+    if (step.kind == StepKind::CutPiece && !step.word_area) {
+        render_cut_piece(ctx, body, step);
+        return;
+    }
+    if (step.kind == StepKind::Stop && step.stop == StopReason::ImageEnd) {
+        return;
+    }
+    const bool labelled = write_step_lines(step, names, layout, body.text);
+    if (labelled && ctx.state.label_line_marks != nullptr) {
+        (*ctx.state.label_line_marks)[step.at.address] = 1;
+    }
+    note_piece(body, step.at.address, static_cast<uint16_t>(step.next.address - step.at.address),
+               labelled, false);
     spill_listing(body);
 }
 
@@ -98,28 +127,17 @@ void render_cut_piece(RunContext& ctx, BodyOutput& body, uint16_t address)
 // undefined instruction).
 bool final_pass(RunContext& ctx, BodyOutput& body)
 {
-    RunState& state = ctx.state;
-    state.final_pass = true;
-    int status = 0;
-    bool consumed = false;
-    do {
-        const uint16_t address = state.current_address;
-        status = decode_next(ctx);
-        consumed = ctx.line.byte_count != 0;
-        if (state.data_piece) {
-            const uint16_t count = static_cast<uint16_t>(ctx.line.byte_count);
-            const uint16_t first = static_cast<uint16_t>(state.current_offset - count);
-            render_range(ctx, body, first, static_cast<uint16_t>(state.current_offset - 1));
-        } else if (state.cut_piece) {
-            render_cut_piece(ctx, body, address);
-        } else {
-            write_line(ctx);
-            note_piece(body, ctx.line.address, static_cast<uint16_t>(state.current_address - address),
-                       !ctx.line.label.empty(), false);
-            spill_listing(body);
+    const StepOptions options = step_options(ctx, true);
+    const LineLayout layout = layout_of(ctx.options);
+    LabelNames names(ctx.labels);
+    for (;;) {
+        const Step step = next_step(ctx.image, ctx.labels, ctx.state.cursor, options);
+        follow_step(ctx.state, step);
+        write_step(ctx, body, names, layout, step);
+        if (step.ends_pass) {
+            return step.shown != 0;
         }
-    } while (status == 0);
-    return consumed;
+    }
 }
 
 // Address 0xFFFF ends a pass before it is decoded; when the image holds it
@@ -128,14 +146,15 @@ bool final_pass(RunContext& ctx, BodyOutput& body)
 void write_last_address(RunContext& ctx, BodyOutput& body, bool consumed, bool tail_follows)
 {
     const RunState& state = ctx.state;
-    if (!consumed || state.current_address != 0xFFFF || ctx.image.end_address != 0xFFFF ||
-        state.current_offset >= ctx.image.size) {
+    const Cursor& cursor = state.cursor;
+    if (!consumed || cursor.address != 0xFFFF || ctx.image.end_address != 0xFFFF ||
+        cursor.offset >= ctx.image.size) {
         return;
     }
-    if (tail_follows && state.code_end_offset <= state.current_offset) {
+    if (tail_follows && state.code_end_offset <= cursor.offset) {
         return;
     }
-    render_range(ctx, body, state.current_offset, state.current_offset);
+    render_range(ctx, body, cursor.offset, cursor.offset);
 }
 
 void report_failure(RunContext& ctx, const PendingOutput& file, const char* message)
@@ -204,8 +223,8 @@ int disassemble_image(RunContext& ctx)
     if (body.streamed) {
         append_listing_header(ctx, body.text);
     }
-    if (ctx.state.current_offset != 0) {
-        render_range(ctx, body, 0, static_cast<uint16_t>(ctx.state.current_offset - 1));
+    if (ctx.state.cursor.offset != 0) {
+        render_range(ctx, body, 0, static_cast<uint16_t>(ctx.state.cursor.offset - 1));
     }
     const bool consumed = final_pass(ctx, body);
 

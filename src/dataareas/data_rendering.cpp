@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dataareas/picture_extraction.h"
-#include "disasm/line_writer.h"
+#include "dataareas/line_output.h"
 
 namespace {
 

@@ -147,7 +147,7 @@ TEST_F(LoadImage, ResetClearsWhatALoadSets)
     run.ctx.labels.entries.push_back(LabelEntry{});
     run.ctx.labels.label_count = 1;
     run.ctx.labels.pending_start = 0x1234;
-    run.ctx.state.current_address = 9;
+    run.ctx.state.cursor.address = 9;
     run.ctx.state.code_end_offset = 9;
     run.ctx.conditions.depth = 3;
     run.ctx.conditions.stack[2] = 1;
@@ -158,7 +158,7 @@ TEST_F(LoadImage, ResetClearsWhatALoadSets)
     EXPECT_TRUE(run.ctx.labels.entries.empty());
     EXPECT_EQ(run.ctx.labels.label_count, 0u);
     EXPECT_EQ(run.ctx.labels.pending_start, 0xFFFF);
-    EXPECT_EQ(run.ctx.state.current_address, 0);
+    EXPECT_EQ(run.ctx.state.cursor.address, 0);
     EXPECT_EQ(run.ctx.state.code_end_offset, 0);
     EXPECT_EQ(run.ctx.conditions.depth, 0);
     EXPECT_EQ(run.ctx.conditions.stack[2], 0);

@@ -1,0 +1,188 @@
+#include "disasm/instruction_text.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "disasm/line_writer.h"
+
+namespace {
+
+// The longest operand text: ",(IX+$SZ)," and the like.
+constexpr size_t kOperandRoom = 32;
+
+char* put_name(char* out, const ShortName& name)
+{
+    std::memcpy(out, name.text, sizeof name.text);
+    return out + name.size;
+}
+
+char* put_core(char* out, const Operand& operand, bool named_registers)
+{
+    switch (operand.kind) {
+    case OperandKind::Register:
+        *out++ = '$';
+        return write_decimal(out, operand.value);
+    case OperandKind::SpecificRegister:
+        return put_name(out, kNameRows[name_row(named_registers ? specific_names : specific_numbers,
+                                                operand.value)]);
+    case OperandKind::Decimal:
+        return write_decimal(out, operand.value);
+    case OperandKind::Hex:
+        return write_hex(put_literal(out, "&H"), operand.value, operand.digits);
+    case OperandKind::Word:
+        if (operand.value >= 0x100) {
+            return put_hex4(put_literal(out, "&H"), operand.value);
+        }
+        return write_decimal(out, operand.value);
+    case OperandKind::Name:
+        return put_name(out, kNameRows[operand.value]);
+    case OperandKind::DataByte:
+        return put_hex2(put_literal(out, "DB &H"), static_cast<uint8_t>(operand.value));
+    }
+    return out;
+}
+
+}  // namespace
+
+void write_operand(LineBuffer& buffer, const Operand& operand, const LineLayout& layout)
+{
+    char* out = buffer.reserve(kOperandRoom);
+    const uint8_t dress = operand.shape;
+    if (dress & shape::kCommaBefore) {
+        *out++ = ',';
+    }
+    const bool closes = (dress & (shape::kIndexed | shape::kParentheses)) != 0;
+    if (dress & shape::kIndexed) {
+        out = put_literal(out, "(I");
+        *out++ = (dress & shape::kIndexZ) ? 'Z' : 'X';
+        *out++ = (dress & shape::kIndexMinus) ? '-' : '+';
+    } else if (closes) {
+        *out++ = '(';
+    }
+    out = put_core(out, operand, layout.named_registers);
+    if (closes) {
+        *out++ = ')';
+    }
+    if (dress & shape::kCommaAfter) {
+        *out++ = ',';
+    }
+    buffer.commit(out);
+}
+
+namespace {
+
+void write_reference(LineBuffer& out, const Reference& reference, LabelNames& names)
+{
+    const bool named = name_reference(reference, names);
+    char* at = out.reserve(kOperandRoom);
+    if (reference.form == ReferenceForm::DataValue) {
+        *at++ = ',';
+    } else if (reference.form == ReferenceForm::RelativeSuffix) {
+        at = put_literal(at, ",JR ");
+    }
+    if (named) {
+        out.commit(at);
+        out.put_text(names.text);
+    } else if (reference.form == ReferenceForm::DataValue) {
+        out.commit(put_core(at, Operand{OperandKind::Word, 0, 0, reference.target}, false));
+    } else {
+        out.commit(put_hex4(put_literal(at, "&H"), reference.target));
+    }
+}
+
+// The label of the data area around address plus the offset into it:
+// NAME, NAME+offset within the first element, else NAME+size*count and
+// the rest.
+bool name_in_area(uint16_t address, LabelNames& names)
+{
+    DataArea area;
+    if (find_data_area(names.labels, address, area) != 0 ||
+        !names.label_at(area.start, names.text)) {
+        return false;
+    }
+    names.comment.clear();
+    names.comment_of(names.text, names.comment);
+    const unsigned offset = static_cast<uint16_t>(address - area.start);
+    const unsigned element = area.element_size;
+    if (offset == 0) {
+        return true;
+    }
+    names.text += '+';
+    if (element == 0 || offset <= element) {
+        append_decimal(names.text, offset);
+        return true;
+    }
+    append_decimal(names.text, element);
+    names.text += '*';
+    append_decimal(names.text, offset / element);
+    if (offset % element != 0) {
+        names.text += '+';
+        append_decimal(names.text, offset % element);
+    }
+    return true;
+}
+
+// The mnemonic column: the stem, the width letter and the padding.
+int write_stem(LineBuffer& out, const LineLayout& layout, Mnemonic mnemonic)
+{
+    char* const start = out.reserve(kMaxPadding + 16);
+    char* at = put_name(start, stem_name(mnemonic.stem));
+    if (mnemonic.width != 0) {
+        *at++ = mnemonic.width;
+    }
+    const int length = static_cast<int>(at - start);
+    out.commit(put_mnemonic_padding(at, layout, length));
+    return length > 8 ? length : 8;
+}
+
+}  // namespace
+
+LabelNames::LabelNames(LabelStore& store) : labels(store)
+{
+    for (const LabelEntry& entry : labels.entries) {
+        if (!entry.comment.empty()) {
+            comments_ = true;
+            break;
+        }
+    }
+}
+
+bool LabelNames::label_at(uint16_t address, std::string& name)
+{
+    return label_exists_at(labels, address) && label_name_at(labels, address, name) == 0;
+}
+
+void LabelNames::comment_of(const std::string& name, std::string& comment) const
+{
+    if (comments_) {
+        label_comment_of(labels, name, comment);
+    } else {
+        comment.clear();
+    }
+}
+
+bool name_reference(const Reference& reference, LabelNames& names)
+{
+    if (names.label_at(reference.target, names.text)) {
+        names.comment_of(names.text, names.comment);
+        return true;
+    }
+    // A branch target is never named from a data area.
+    return reference.form != ReferenceForm::Branch && name_in_area(reference.target, names);
+}
+
+void format_instruction(const Instruction& instruction, LabelNames& names,
+                        const LineLayout& layout, LineBuffer& out)
+{
+    names.comment.clear();
+    int width = write_stem(out, layout, instruction.mnemonic);
+    const size_t operands_start = out.count();
+    for (unsigned i = 0; i < instruction.operand_count; ++i) {
+        write_operand(out, instruction.operands[i], layout);
+    }
+    for (unsigned i = 0; i < instruction.reference_count; ++i) {
+        write_reference(out, instruction.references[i], names);
+    }
+    width += static_cast<int>(out.count() - operands_start);
+    write_comment_and_end(out, layout, width, names.comment);
+}
