@@ -97,23 +97,35 @@ LineLayout layout_of(const RunOptions& options)
     return layout;
 }
 
+// What the final pass writes its instruction lines with.
+struct FinalPassLines {
+    FinalPassLines(RunContext& ctx, std::string& text)
+        : names(ctx.labels), layout(layout_of(ctx.options)), buffer(text)
+    {
+    }
+    LabelNames names;
+    LineLayout layout;
+    LineBuffer buffer;  // flushed before the data renderers add to the text
+};
+
 // Writes the lines of one step of the final pass.
-void write_step(RunContext& ctx, BodyOutput& body, LabelNames& names, const LineLayout& layout,
-                const Step& step)
+void write_step(RunContext& ctx, BodyOutput& body, FinalPassLines& lines, const Step& step)
 {
     if (step.kind == StepKind::DataPiece) {
+        lines.buffer.flush();
         const uint16_t first = static_cast<uint16_t>(step.next.offset - step.shown);
         render_range(ctx, body, first, static_cast<uint16_t>(step.next.offset - 1));
         return;
     }
     if (step.kind == StepKind::CutPiece && !step.word_area) {
+        lines.buffer.flush();
         render_cut_piece(ctx, body, step);
         return;
     }
     if (step.kind == StepKind::Stop && step.stop == StopReason::ImageEnd) {
         return;
     }
-    const bool labelled = write_step_lines(step, names, layout, body.text);
+    const bool labelled = write_step_lines(step, lines.names, lines.layout, lines.buffer);
     if (labelled && ctx.state.label_line_marks != nullptr) {
         (*ctx.state.label_line_marks)[step.at.address] = 1;
     }
@@ -128,13 +140,13 @@ void write_step(RunContext& ctx, BodyOutput& body, LabelNames& names, const Line
 bool final_pass(RunContext& ctx, BodyOutput& body)
 {
     const StepOptions options = step_options(ctx, true);
-    const LineLayout layout = layout_of(ctx.options);
-    LabelNames names(ctx.labels);
+    FinalPassLines lines(ctx, body.text);
     for (;;) {
         const Step step = next_step(ctx.image, ctx.labels, ctx.state.cursor, options);
         follow_step(ctx.state, step);
-        write_step(ctx, body, names, layout, step);
+        write_step(ctx, body, lines, step);
         if (step.ends_pass) {
+            lines.buffer.flush();
             return step.shown != 0;
         }
     }

@@ -1,6 +1,7 @@
 #include "disasm/decode_step.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "disasm/opcode_map.h"
 
@@ -31,6 +32,13 @@ size_t fetch_count(uint16_t length, uint16_t offset)
 uint16_t fetch(const WorkImage& image, Step& step, uint8_t* b)
 {
     const size_t wanted = fetch_count(image.length, step.at.offset);
+    const size_t held = std::min<size_t>(image.size, image.bytes.size());
+    if (wanted == 4 && size_t{step.at.offset} + 4 <= held) {
+        // The common case: four bytes well inside the image.
+        std::memcpy(step.bytes, image.bytes.data() + step.at.offset, 4);
+        std::memcpy(b, step.bytes, 4);
+        return 4;
+    }
     const size_t present = read_image_bytes(image, step.at.offset, step.bytes, wanted);
     for (size_t i = 0; i < 4; ++i) {
         b[i] = i < wanted ? step.bytes[i] : 0xFF;

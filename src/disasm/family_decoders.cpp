@@ -428,72 +428,74 @@ void block_transfer(const Fields& f, Instruction& d)
     }
 }
 
-void unassigned(const Fields&, Instruction&) {}
-
-using FamilyDecoder = void (*)(const Fields&, Instruction&);
-
-struct FamilyEntry {
-    FamilyDecoder decode;
-    bool jr_suffix;
-};
-
-// In the order of Family.
-constexpr FamilyEntry families[] = {
-    {unassigned, false},
-    {arithmetic, true},
-    {arithmetic_immediate, true},
-    {bcd_block, true},
-    {bcd_block_immediate, true},
-    {store_load_indirect, true},
-    {store_load_lcd, true},
-    {store_lcd_immediate, false},
-    {load_lcd_register, false},
-    {port_output, true},
-    {port_output_immediate, false},
-    {specific_register, true},
-    {specific_register_set, false},
-    {status_register, true},
-    {status_immediate, false},
-    {status_get, false},
-    {rotate, true},
-    {digit, true},
-    {digit_or_compare_byte, false},
-    {compare, true},
-    {digit_or_compare_byte, false},
-    {indexed_transfer, false},
-    {indexed_transfer_immediate, false},
-    {indexed_arithmetic, false},
-    {indexed_arithmetic_immediate, false},
-    {push_pop, false},
-    {store_immediate, false},
-    {store_immediate_direct, false},
-    {store_word_immediate, false},
-    {load_word_immediate, false},
-    {wide_register, true},
-    {wide_register_immediate, false},
-    {jump_or_call, false},
-    {jump_or_call, false},
-    {relative_jump, false},
-    {jump_register, false},
-    {jump_indirect, false},
-    {return_, false},
-    {single, false},
-    {block_transfer, false},
-};
-
-static_assert(sizeof(families) / sizeof(families[0]) ==
-              static_cast<size_t>(Family::BlockTransfer) + 1);
-
 }  // namespace
 
-void decode_family(Family family, const Fields& fields, Instruction& out)
+void decode_family(Family family, const Fields& f, Instruction& d)
 {
-    families[static_cast<size_t>(family)].decode(fields, out);
+    switch (family) {
+    case Family::Unassigned: break;
+    case Family::Arithmetic: arithmetic(f, d); break;
+    case Family::ArithmeticImmediate: arithmetic_immediate(f, d); break;
+    case Family::BcdBlock: bcd_block(f, d); break;
+    case Family::BcdBlockImmediate: bcd_block_immediate(f, d); break;
+    case Family::StoreLoadIndirect: store_load_indirect(f, d); break;
+    case Family::StoreLoadLcd: store_load_lcd(f, d); break;
+    case Family::StoreLcdImmediate: store_lcd_immediate(f, d); break;
+    case Family::LoadLcdRegister: load_lcd_register(f, d); break;
+    case Family::PortOutput: port_output(f, d); break;
+    case Family::PortOutputImmediate: port_output_immediate(f, d); break;
+    case Family::SpecificRegister: specific_register(f, d); break;
+    case Family::SpecificRegisterSet: specific_register_set(f, d); break;
+    case Family::StatusRegister: status_register(f, d); break;
+    case Family::StatusImmediate: status_immediate(f, d); break;
+    case Family::StatusGet: status_get(f, d); break;
+    case Family::Rotate: rotate(f, d); break;
+    case Family::Digit: digit(f, d); break;
+    case Family::DigitByte: digit_or_compare_byte(f, d); break;
+    case Family::Compare: compare(f, d); break;
+    case Family::CompareByte: digit_or_compare_byte(f, d); break;
+    case Family::IndexedTransfer: indexed_transfer(f, d); break;
+    case Family::IndexedTransferImmediate: indexed_transfer_immediate(f, d); break;
+    case Family::IndexedArithmetic: indexed_arithmetic(f, d); break;
+    case Family::IndexedArithmeticImmediate: indexed_arithmetic_immediate(f, d); break;
+    case Family::PushPop: push_pop(f, d); break;
+    case Family::StoreImmediate: store_immediate(f, d); break;
+    case Family::StoreImmediateDirect: store_immediate_direct(f, d); break;
+    case Family::StoreWordImmediate: store_word_immediate(f, d); break;
+    case Family::LoadWordImmediate: load_word_immediate(f, d); break;
+    case Family::WideRegister: wide_register(f, d); break;
+    case Family::WideRegisterImmediate: wide_register_immediate(f, d); break;
+    case Family::Jump:
+    case Family::Call: jump_or_call(f, d); break;
+    case Family::RelativeJump: relative_jump(f, d); break;
+    case Family::JumpRegister: jump_register(f, d); break;
+    case Family::JumpIndirect: jump_indirect(f, d); break;
+    case Family::Return: return_(f, d); break;
+    case Family::Single: single(f, d); break;
+    case Family::BlockTransfer: block_transfer(f, d); break;
+    }
 }
 
 bool takes_jr_suffix(Family family)
 {
-    return families[static_cast<size_t>(family)].jr_suffix;
+    switch (family) {
+    case Family::Arithmetic:
+    case Family::ArithmeticImmediate:
+    case Family::BcdBlock:
+    case Family::BcdBlockImmediate:
+    case Family::StoreLoadIndirect:
+    case Family::StoreLoadLcd:
+    case Family::PortOutput:
+    case Family::SpecificRegister:
+    case Family::StatusRegister:
+    case Family::Rotate:
+    case Family::Digit:
+    case Family::Compare:
+    case Family::WideRegister:
+        return true;
+    default:
+        return false;
+    }
 }
 
 uint16_t relative_target(uint16_t address, bool word_area, uint8_t d, unsigned position)

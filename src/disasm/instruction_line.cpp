@@ -51,8 +51,10 @@ void write_address_line(const Step& step, const LineLayout& layout, LineBuffer& 
     write_comment_and_end(out, layout, width, "");
 }
 
-// The lines into out; true when a label line was written.
-bool write_lines(const Step& step, LabelNames& names, const LineLayout& layout, LineBuffer& out)
+}  // namespace
+
+bool write_step_lines(const Step& step, LabelNames& names, const LineLayout& layout,
+                      LineBuffer& out)
 {
     switch (step.kind) {
     case StepKind::Instruction: {
@@ -89,13 +91,3 @@ bool write_lines(const Step& step, LabelNames& names, const LineLayout& layout, 
     return false;
 }
 
-}  // namespace
-
-bool write_step_lines(const Step& step, LabelNames& names, const LineLayout& layout,
-                      std::string& text)
-{
-    LineBuffer out(text);
-    const bool labelled = write_lines(step, names, layout, out);
-    out.flush();
-    return labelled;
-}

@@ -137,19 +137,18 @@ int write_stem(LineBuffer& out, const LineLayout& layout, Mnemonic mnemonic)
 
 }  // namespace
 
-LabelNames::LabelNames(LabelStore& store) : labels(store)
+LabelNames::LabelNames(LabelStore& store) : labels(store), labelled_(65536 / 64)
 {
     for (const LabelEntry& entry : labels.entries) {
-        if (!entry.comment.empty()) {
-            comments_ = true;
-            break;
-        }
+        labelled_[entry.address / 64] |= uint64_t{1} << (entry.address % 64);
+        comments_ = comments_ || !entry.comment.empty();
     }
 }
 
 bool LabelNames::label_at(uint16_t address, std::string& name)
 {
-    return label_exists_at(labels, address) && label_name_at(labels, address, name) == 0;
+    return ((labelled_[address / 64] >> (address % 64)) & 1) != 0 &&
+           label_name_at(labels, address, name) == 0;
 }
 
 void LabelNames::comment_of(const std::string& name, std::string& comment) const

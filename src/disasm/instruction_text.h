@@ -2,7 +2,9 @@
 // The text of a decoded instruction: mnemonic, operands and the addresses
 // it refers to, named by the label list where it can, written straight into
 // the output line.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "disasm/instruction.h"
 #include "disasm/line_buffer.h"
@@ -28,8 +30,11 @@ public:
     std::string label_comment;
 
 private:
-    // Some label has a comment; without one every comment is empty. The
-    // final pass adds no label, so this holds for the whole pass.
+    // What the label list held when the names were set up, which the final
+    // pass does not change: the addresses that have a label, one bit each
+    // (most lines have none, and the bit spares the lookup), and whether
+    // any label has a comment (without one every comment is empty).
+    std::vector<uint64_t> labelled_;
     bool comments_ = false;
 };
 

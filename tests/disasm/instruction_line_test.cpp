@@ -34,7 +34,9 @@ protected:
         const Step step = next_step(image, labels, cursor, options);
         LabelNames names(labels);
         std::string out;
-        const bool wrote_label = write_step_lines(step, names, layout, out);
+        LineBuffer buffer(out);
+        const bool wrote_label = write_step_lines(step, names, layout, buffer);
+        buffer.flush();
         if (labelled != nullptr) {
             *labelled = wrote_label;
         }
