@@ -36,79 +36,79 @@ PendingEffect compose(const PendingEffect& first, const PendingEffect& second)
                          apply_effect(second, apply_effect(first, 0xFFFF))};
 }
 
-// What decoding from one offset does while generated labels are off. Then a
-// step adds no label and changes nothing but the pending start, so a pass
-// from an offset always takes the same path and has the same effect: each
-// offset is decoded once and the effect of the rest of the pass from it is
-// kept. This makes the many passes of a start that creeps down cheap.
-struct OffsetStep {
-    bool decoded = false;
-    bool ends_pass = false;
-    uint16_t next_offset = 0;
-    PendingEffect step;
-    bool rest_known = false;
-    PendingEffect rest;  // this step and every later one of the pass
-};
-
+// While generated labels are off, a step adds no label and changes nothing
+// but the pending start, so a pass from an offset always takes the same
+// path and has the same effect. The effect of the rest of the pass from
+// each offset is kept once known, and a later pass stops where it meets
+// one: this makes the many passes of a start that creeps down cheap.
 // Filled by the first pass with labels off; runs without such passes never
 // allocate it.
 struct LabelsOffCache {
-    std::vector<OffsetStep> steps;
+    // Per offset: the effect of the rest of the pass from it once `known`,
+    // and until then, while a pass is on its way, that of its own step.
+    std::vector<PendingEffect> effects;
+    std::vector<bool> known;
+};
+
+struct DecodedOnce {
+    PendingEffect effect;
+    bool ends_pass = false;
+    uint16_t next_offset = 0;
 };
 
 // Takes the step at offset and applies its references twice, from the
 // pending starts 0 and 0xFFFF, to learn its effect.
-void decode_once(RunContext& ctx, const StepOptions& options, OffsetStep& step, uint16_t offset)
+DecodedOnce decode_once(RunContext& ctx, const StepOptions& options, uint16_t offset)
 {
     const Cursor at{static_cast<uint16_t>(ctx.image.start_address + offset), offset};
-    const Step decoded = next_step(ctx.image, ctx.labels, at, options);
+    const Step step = next_step(ctx.image, ctx.labels, at, options);
+    DecodedOnce once;
 
     ctx.labels.pending_start = 0;
-    apply_step_labels(ctx, decoded);
-    step.step.from_zero = ctx.labels.pending_start;
+    apply_step_labels(ctx, step);
+    once.effect.from_zero = ctx.labels.pending_start;
 
     ctx.labels.pending_start = 0xFFFF;
-    apply_step_labels(ctx, decoded);
-    step.step.from_full = ctx.labels.pending_start;
+    apply_step_labels(ctx, step);
+    once.effect.from_full = ctx.labels.pending_start;
 
-    step.ends_pass = decoded.ends_pass;
-    step.next_offset = decoded.next.offset;
-    step.decoded = true;
+    once.ends_pass = step.ends_pass;
+    once.next_offset = step.next.offset;
+    return once;
 }
 
 void labels_off_pass(RunContext& ctx, const StepOptions& options, LabelsOffCache& cache,
                      uint16_t pending_before)
 {
-    if (cache.steps.empty()) {
-        cache.steps.resize(kOffsetCount);
+    if (cache.effects.empty()) {
+        cache.effects.resize(kOffsetCount);
+        cache.known.resize(kOffsetCount);
     }
+    // Offsets only grow along a pass, so the walk meets no offset twice.
     std::vector<uint16_t> path;
     uint16_t offset = ctx.state.cursor.offset;
-    for (;;) {
-        OffsetStep& step = cache.steps[offset];
-        if (step.rest_known) {
-            break;
-        }
-        if (!step.decoded) {
-            decode_once(ctx, options, step, offset);
-        }
+    while (!cache.known[offset]) {
+        const DecodedOnce once = decode_once(ctx, options, offset);
+        cache.effects[offset] = once.effect;
         path.push_back(offset);
-        if (step.ends_pass) {
-            step.rest = step.step;
-            step.rest_known = true;
+        if (once.ends_pass) {
+            cache.known[offset] = true;
             break;
         }
-        offset = step.next_offset;
+        offset = once.next_offset;
     }
+    // offset is now the first one whose rest was known: compose backwards.
     for (size_t i = path.size(); i-- > 0;) {
-        OffsetStep& step = cache.steps[path[i]];
-        if (!step.rest_known) {
-            step.rest = compose(step.step, cache.steps[step.next_offset].rest);
-            step.rest_known = true;
+        const uint16_t at = path[i];
+        if (cache.known[at]) {
+            continue;
         }
+        const uint16_t next = i + 1 < path.size() ? path[i + 1] : offset;
+        cache.effects[at] = compose(cache.effects[at], cache.effects[next]);
+        cache.known[at] = true;
     }
-    ctx.labels.pending_start = apply_effect(cache.steps[path.empty() ? offset : path[0]].rest,
-                                            pending_before);
+    const uint16_t first = path.empty() ? offset : path[0];
+    ctx.labels.pending_start = apply_effect(cache.effects[first], pending_before);
 }
 
 void full_pass(RunContext& ctx, const StepOptions& options)

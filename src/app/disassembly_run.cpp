@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/analysis_passes.h"
+#include "app/body_text.h"
 #include "app/console.h"
 #include "app/listing_frame.h"
 #include "app/pass_steps.h"
@@ -16,8 +17,9 @@
 
 namespace {
 
-// Listing text is moved to the output file whenever it grows past this.
-constexpr size_t kListingChunk = 1u << 16;
+// The body text keeps room for a chunk and a little more, so that it never
+// grows.
+constexpr size_t kTextRoom = kBodyChunk + 4096;
 
 // The body of the final pass and where it goes: a listing is streamed to
 // its file in chunks; a source body is held in chunks (so that it never
@@ -31,18 +33,6 @@ struct BodyOutput {
     WrittenBody written;
 };
 
-void spill_listing(BodyOutput& body)
-{
-    if (body.text.size() < kListingChunk) {
-        return;
-    }
-    if (body.streamed) {
-        write_output_part(body.file, body.text);
-    } else {
-        body.held.push_back(std::move(body.text));
-        body.text.clear();
-    }
-}
 
 void note_piece(BodyOutput& body, uint16_t address, uint32_t span, bool labelled, bool data)
 {
@@ -74,7 +64,7 @@ void render_range(RunContext& ctx, BodyOutput& body, uint16_t first, uint16_t la
     render_data_range(ctx, first, last);
     note_piece(body, static_cast<uint16_t>(ctx.image.start_address + first),
                static_cast<uint32_t>(last) - first + 1, false, true);
-    spill_listing(body);
+    spill_body_text(ctx.state);
 }
 
 // The present bytes of an instruction cut short by the end of the image,
@@ -85,7 +75,7 @@ void render_cut_piece(RunContext& ctx, BodyOutput& body, const Step& step)
     const uint16_t first = static_cast<uint16_t>(step.next.offset - count);
     render_db_lines_from(ctx, step.at.address, first, static_cast<uint16_t>(first + count - 1));
     note_piece(body, step.at.address, count, false, true);
-    spill_listing(body);
+    spill_body_text(ctx.state);
 }
 
 LineLayout layout_of(const RunOptions& options)
@@ -131,7 +121,7 @@ void write_step(RunContext& ctx, BodyOutput& body, FinalPassLines& lines, const 
     }
     note_piece(body, step.at.address, static_cast<uint16_t>(step.next.address - step.at.address),
                labelled, false);
-    spill_listing(body);
+    spill_body_text(ctx.state);
 }
 
 // The final pass: every piece from the settled start is written. True when
@@ -228,8 +218,13 @@ int disassemble_image(RunContext& ctx)
         report_failure(ctx, body.file, "File Create Error.\n");
         return 1;
     }
+    body.text.reserve(kTextRoom);
     ctx.state.output = &body.text;
-    if (!body.streamed) {
+    if (body.streamed) {
+        ctx.state.output_file = &body.file;
+    } else {
+        ctx.state.held_output = &body.held;
+        body.written.label_lines.assign(65536, 0);
         ctx.state.label_line_marks = &body.written.label_lines;
     }
     if (body.streamed) {
@@ -254,6 +249,8 @@ int disassemble_image(RunContext& ctx)
     print_console(ctx.console, " PASS %d END\n", pass_count);
     print_console(ctx.console, "DISASSEMBLY COMPLETE\n");
     ctx.state.output = nullptr;
+    ctx.state.output_file = nullptr;
+    ctx.state.held_output = nullptr;
     ctx.state.label_line_marks = nullptr;
 
     bool written = true;

@@ -1,6 +1,7 @@
 #include "app/listing_frame.h"
 
 
+#include "app/body_text.h"
 #include "disasm/line_buffer.h"
 #include "formats/text_output.h"
 
@@ -9,8 +10,6 @@ namespace {
 constexpr const char* kBannerName = "HD61700 DISASSEMBLER FOR DOS ";
 constexpr const char* kBannerRevision = "Rev 0.30";
 constexpr size_t kAddressCount = 65536;
-// The map list is moved to file whenever its text grows past this.
-constexpr size_t kTextChunk = 1u << 16;
 
 bool inside_image(const WorkImage& image, uint16_t address)
 {
@@ -174,7 +173,7 @@ void append_listing_trailer(const RunContext& ctx, std::string& out, PendingOutp
         for (const LabelEntry& entry : labels.entries) {
             put_map_entry(lines, entry, written % 2 != 0);
             ++written;
-            if (out.size() >= kTextChunk) {
+            if (out.size() >= kBodyChunk) {
                 write_output_part(file, out);
             }
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "disasm/decode_step.h"
+#include "formats/output_file.h"
 
 struct RunState {
     Cursor cursor;
@@ -19,6 +20,10 @@ struct RunState {
     // The text that body lines are appended to (the listing, the source body,
     // or a DB conversion); every "\n" is stored as CR LF. Null when none is open.
     std::string* output = nullptr;
+    // Where a long body goes chunk by chunk (spill_body_text): the listing
+    // file, or the held chunks of a source body.
+    PendingOutput* output_file = nullptr;
+    std::vector<std::string>* held_output = nullptr;
     // When set (source files), the data renderers mark each address at which
     // they write a label line; the source header needs to know them.
     std::vector<uint8_t>* label_line_marks = nullptr;

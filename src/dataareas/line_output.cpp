@@ -1,5 +1,6 @@
 #include "dataareas/line_output.h"
 
+#include "app/body_text.h"
 #include "disasm/line_writer.h"
 
 void write_line(RunContext& ctx)
@@ -15,4 +16,5 @@ void write_line(RunContext& ctx)
     if (labelled && ctx.state.label_line_marks != nullptr) {
         (*ctx.state.label_line_marks)[ctx.line.address] = 1;
     }
+    spill_body_text(ctx.state);
 }

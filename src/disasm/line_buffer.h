@@ -103,12 +103,20 @@ public:
     // Text from the label list or the symbol file: a "\n" in it becomes CR LF.
     void put_text(std::string_view text)
     {
-        for (size_t line_end; (line_end = text.find('\n')) != std::string_view::npos;) {
-            put(text.substr(0, line_end));
-            put(std::string_view("\r\n", 2));
-            text.remove_prefix(line_end + 1);
+        if (text.size() > kRoom / 2) {
+            put_long_text(text);
+            return;
         }
-        put(text);
+        // Copied a character at a time: the texts are short, and a search
+        // for line ends would cost more than the copy.
+        char* at = reserve(2 * text.size());
+        for (const char c : text) {
+            if (c == '\n') {
+                *at++ = '\r';
+            }
+            *at++ = c;
+        }
+        end_ = at;
     }
     void decimal(unsigned value) { end_ = write_decimal(reserve(10), value); }
     void hex(unsigned value, int min_digits) { end_ = write_hex(reserve(8), value, min_digits); }
@@ -123,6 +131,16 @@ public:
     }
 
 private:
+    void put_long_text(std::string_view text)
+    {
+        for (size_t line_end; (line_end = text.find('\n')) != std::string_view::npos;) {
+            put(text.substr(0, line_end));
+            put(std::string_view("\r\n", 2));
+            text.remove_prefix(line_end + 1);
+        }
+        put(text);
+    }
+
     std::string& out_;
     size_t flushed_ = 0;
     char data_[kRoom];
