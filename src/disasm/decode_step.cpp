@@ -129,7 +129,7 @@ Step next_step(const WorkImage& image, LabelStore& labels, Cursor cursor,
     step.word_area = in_word_area(options, cursor.address);
 
     DataArea area;
-    if (find_data_area(labels, cursor.address, area) == 0) {
+    if (!labels.areas.empty() && find_data_area(labels, cursor.address, area) == 0) {
         step.kind = StepKind::DataPiece;
         advance(step, image, options, data_piece_length(image, area, cursor.address));
         return step;
@@ -147,7 +147,7 @@ Step next_step(const WorkImage& image, LabelStore& labels, Cursor cursor,
         return step;
     }
 
-    step.instruction = decode(b, DecodeMode{cursor.address, step.word_area});
+    decode_into(b, DecodeMode{cursor.address, step.word_area}, step.instruction);
     uint16_t length = step.instruction.length;
     if (piece_span(step.word_area, length) > present) {
         step.instruction = Instruction{};

@@ -42,11 +42,8 @@ char* put_core(char* out, const Operand& operand, bool named_registers)
     return out;
 }
 
-}  // namespace
-
-void write_operand(LineBuffer& buffer, const Operand& operand, const LineLayout& layout)
+char* put_operand(char* out, const Operand& operand, bool named_registers)
 {
-    char* out = buffer.reserve(kOperandRoom);
     const uint8_t dress = operand.shape;
     if (dress & shape::kCommaBefore) {
         *out++ = ',';
@@ -59,17 +56,15 @@ void write_operand(LineBuffer& buffer, const Operand& operand, const LineLayout&
     } else if (closes) {
         *out++ = '(';
     }
-    out = put_core(out, operand, layout.named_registers);
+    out = put_core(out, operand, named_registers);
     if (closes) {
         *out++ = ')';
     }
     if (dress & shape::kCommaAfter) {
         *out++ = ',';
     }
-    buffer.commit(out);
+    return out;
 }
-
-namespace {
 
 void write_reference(LineBuffer& out, const Reference& reference, LabelNames& names)
 {
@@ -122,20 +117,34 @@ bool name_in_area(uint16_t address, LabelNames& names)
     return true;
 }
 
-// The mnemonic column: the stem, the width letter and the padding.
-int write_stem(LineBuffer& out, const LineLayout& layout, Mnemonic mnemonic)
+// The mnemonic column (the stem, the width letter and the padding) and
+// the operands; returns the width W so far.
+int write_mnemonic_and_operands(const Instruction& instruction, const LineLayout& layout,
+                                LineBuffer& out)
 {
-    char* const start = out.reserve(kMaxPadding + 16);
-    char* at = put_name(start, stem_name(mnemonic.stem));
-    if (mnemonic.width != 0) {
-        *at++ = mnemonic.width;
+    const unsigned operand_count = instruction.operand_count;
+    const bool named_registers = layout.named_registers;
+    char* const start = out.reserve(kMaxPadding + 8 + 3 * kOperandRoom);
+    char* at = put_name(start, stem_name(instruction.mnemonic.stem));
+    if (instruction.mnemonic.width != 0) {
+        *at++ = instruction.mnemonic.width;
     }
     const int length = static_cast<int>(at - start);
-    out.commit(put_mnemonic_padding(at, layout, length));
-    return length > 8 ? length : 8;
+    at = put_mnemonic_padding(at, layout, length);
+    char* const operands = at;
+    for (unsigned i = 0; i < operand_count; ++i) {
+        at = put_operand(at, instruction.operands[i], named_registers);
+    }
+    out.commit(at);
+    return (length > 8 ? length : 8) + static_cast<int>(at - operands);
 }
 
 }  // namespace
+
+void write_operand(LineBuffer& out, const Operand& operand, const LineLayout& layout)
+{
+    out.commit(put_operand(out.reserve(kOperandRoom), operand, layout.named_registers));
+}
 
 LabelNames::LabelNames(LabelStore& store) : labels(store), labelled_(65536 / 64)
 {
@@ -174,14 +183,14 @@ void format_instruction(const Instruction& instruction, LabelNames& names,
                         const LineLayout& layout, LineBuffer& out)
 {
     names.comment.clear();
-    int width = write_stem(out, layout, instruction.mnemonic);
-    const size_t operands_start = out.count();
-    for (unsigned i = 0; i < instruction.operand_count; ++i) {
-        write_operand(out, instruction.operands[i], layout);
+    int width = write_mnemonic_and_operands(instruction, layout, out);
+    const unsigned reference_count = instruction.reference_count;
+    if (reference_count != 0) {
+        const size_t references_start = out.count();
+        for (unsigned i = 0; i < reference_count; ++i) {
+            write_reference(out, instruction.references[i], names);
+        }
+        width += static_cast<int>(out.count() - references_start);
     }
-    for (unsigned i = 0; i < instruction.reference_count; ++i) {
-        write_reference(out, instruction.references[i], names);
-    }
-    width += static_cast<int>(out.count() - operands_start);
     write_comment_and_end(out, layout, width, names.comment);
 }

@@ -81,17 +81,6 @@ void write_line_head(LineBuffer& out, const LineLayout& layout, uint16_t address
     out.commit(layout.tabs ? put_literal(at, "\t") : put_blanks(at, 10));
 }
 
-char* put_mnemonic_padding(char* out, const LineLayout& layout, int length)
-{
-    if (layout.tabs) {
-        if (length < 8) {
-            *out++ = '\t';
-        }
-        return out;
-    }
-    return put_blanks(out, 8 - length);
-}
-
 int write_mnemonic(LineBuffer& out, const LineLayout& layout, std::string_view stem,
                    char width_letter)
 {

@@ -25,7 +25,16 @@ void write_line_head(LineBuffer& out, const LineLayout& layout, uint16_t address
 // After a mnemonic of `length` characters at out: the padding to the
 // operand column (a tab, or blanks up to 8 characters; none after a long
 // one). Needs kMaxPadding of room.
-char* put_mnemonic_padding(char* out, const LineLayout& layout, int length);
+inline char* put_mnemonic_padding(char* out, const LineLayout& layout, int length)
+{
+    if (layout.tabs) {
+        if (length < 8) {
+            *out++ = '\t';
+        }
+        return out;
+    }
+    return put_blanks(out, 8 - length);
+}
 
 // The mnemonic column. Returns the width W that the operands add to.
 int write_mnemonic(LineBuffer& out, const LineLayout& layout, std::string_view stem,

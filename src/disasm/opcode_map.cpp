@@ -147,6 +147,13 @@ Reference jr_suffix(const Fields& f, unsigned length)
 
 Instruction decode(const uint8_t* bytes, DecodeMode mode)
 {
+    Instruction out;
+    decode_into(bytes, mode, out);
+    return out;
+}
+
+void decode_into(const uint8_t* bytes, DecodeMode mode, Instruction& out)
+{
     Fields f;
     f.b0 = bytes[0];
     f.b1 = bytes[1];
@@ -159,14 +166,12 @@ Instruction decode(const uint8_t* bytes, DecodeMode mode)
     f.word_area = mode.word_area;
     f.address = mode.address;
 
-    Instruction out;
     out.family = family_table[f.b0];
     decode_family(out.family, f, out);
     if (f.j && takes_jr_suffix(out.family)) {
         ++out.length;
         out.references[out.reference_count++] = jr_suffix(f, out.length);
     }
-    return out;
 }
 
 bool has_question_mark(Mnemonic mnemonic)

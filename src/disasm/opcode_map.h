@@ -10,6 +10,9 @@
 // bit 7 of the second byte is set: one more byte, and a RelativeSuffix
 // reference after every other.
 Instruction decode(const uint8_t* bytes, DecodeMode mode);
+// The same into out, which holds a default Instruction (the decode step
+// fills its own record this way).
+void decode_into(const uint8_t* bytes, DecodeMode mode, Instruction& out);
 
 // True when the mnemonic's text holds "?" (the undefined instructions
 // that "/d1" stops at).
