@@ -1,9 +1,9 @@
 #include "app/body_text.h"
 
-void spill_body_text(RunState& state)
+void move_body_text(RunState& state)
 {
     std::string* text = state.output;
-    if (text == nullptr || text->size() < kBodyChunk) {
+    if (text == nullptr) {
         return;
     }
     if (state.output_file != nullptr) {

@@ -8,8 +8,16 @@
 
 constexpr size_t kBodyChunk = 1u << 15;
 
-// Once state.output holds a chunk: to the listing file (state.output_file),
-// or into a held chunk of its own size (state.held_output) for a source
-// body, whose file can only be written after the pass. Nothing happens
-// when neither is set.
-void spill_body_text(RunState& state);
+// Moves state.output on: to the listing file (state.output_file), or into
+// a held chunk of its own size (state.held_output) for a source body, whose
+// file can only be written after the pass. Nothing happens when neither is
+// set.
+void move_body_text(RunState& state);
+
+// Checked after every line: moves the text on once it holds a chunk.
+inline void spill_body_text(RunState& state)
+{
+    if (state.output != nullptr && state.output->size() >= kBodyChunk) {
+        move_body_text(state);
+    }
+}
