@@ -1,5 +1,6 @@
 #include "disasm/instruction_text.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -16,10 +17,34 @@ char* put_name(char* out, const ShortName& name)
     return out + name.size;
 }
 
-char* put_core(char* out, const Operand& operand, bool named_registers)
+// "$0" to "$31", the register texts of almost every line.
+constexpr std::array<ShortName, 32> make_register_names()
+{
+    std::array<ShortName, 32> names{};
+    for (unsigned number = 0; number < 32; ++number) {
+        ShortName& name = names[number];
+        name.text[0] = '$';
+        if (number < 10) {
+            name.text[1] = static_cast<char>('0' + number);
+            name.size = 2;
+        } else {
+            name.text[1] = static_cast<char>('0' + number / 10);
+            name.text[2] = static_cast<char>('0' + number % 10);
+            name.size = 3;
+        }
+    }
+    return names;
+}
+
+constexpr std::array<ShortName, 32> kRegisterNames = make_register_names();
+
+char* put_core(char* out, const Operand operand, bool named_registers)
 {
     switch (operand.kind) {
     case OperandKind::Register:
+        if (operand.value < kRegisterNames.size()) {
+            return put_name(out, kRegisterNames[operand.value]);
+        }
         *out++ = '$';
         return write_decimal(out, operand.value);
     case OperandKind::SpecificRegister:
@@ -42,7 +67,7 @@ char* put_core(char* out, const Operand& operand, bool named_registers)
     return out;
 }
 
-char* put_operand(char* out, const Operand& operand, bool named_registers)
+char* put_operand(char* out, const Operand operand, bool named_registers)
 {
     const uint8_t dress = operand.shape;
     if (dress & shape::kCommaBefore) {

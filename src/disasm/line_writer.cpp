@@ -1,5 +1,7 @@
 #include "disasm/line_writer.h"
 
+#include <array>
+
 namespace {
 
 // Room for the fixed parts of a line head or label line, padding included.
@@ -13,23 +15,34 @@ char* put_address(char* out, uint16_t address)
 
 // A byte shows as itself in the character column unless its high four bits
 // are 0, 1, 8, 9, 0xE or 0xF (control codes and their shifted forms).
-char shown_character(uint8_t byte)
+constexpr std::array<char, 256> make_shown_characters()
 {
-    constexpr unsigned kHidden = 1u << 0x0 | 1u << 0x1 | 1u << 0x8 | 1u << 0x9 | 1u << 0xE |
-                                 1u << 0xF;
-    return ((kHidden >> (byte >> 4)) & 1) != 0 ? ' ' : static_cast<char>(byte);
+    std::array<char, 256> shown{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        const unsigned high = byte >> 4;
+        const bool hidden = high == 0x0 || high == 0x1 || high == 0x8 || high == 0x9 ||
+                            high == 0xE || high == 0xF;
+        shown[byte] = hidden ? ' ' : static_cast<char>(byte);
+    }
+    return shown;
 }
 
+constexpr std::array<char, 256> kShownCharacters = make_shown_characters();
+
+// The bytes and their character column for count (1 to 4) of the four
+// bytes. All four are written, and only count of them kept.
 char* put_bytes_and_characters(char* out, bool tabs, const uint8_t* bytes, int count)
 {
-    for (int position = 0; position < count; ++position) {
-        out = put_hex2(out, bytes[position]);
-    }
+    // Taken first: the text written below could alias them.
+    const uint8_t b[4] = {bytes[0], bytes[1], bytes[2], bytes[3]};
+    put_hex2(put_hex2(put_hex2(put_hex2(out, b[0]), b[1]), b[2]), b[3]);
+    out += 2 * count;
     out = tabs ? put_literal(out, "\t") : put_blanks(out, 2 * (4 - count) + 2);
     *out++ = '"';
-    for (int position = 0; position < count; ++position) {
-        *out++ = shown_character(bytes[position]);
+    for (int position = 0; position < 4; ++position) {
+        out[position] = kShownCharacters[b[position]];
     }
+    out += count;
     *out++ = '"';
     return tabs ? put_literal(out, "\t") : put_blanks(out, 7 - count);
 }

@@ -18,7 +18,7 @@ void write_label_line(LineBuffer& out, const LineLayout& layout, uint16_t addres
 
 // Everything before the mnemonic: in a listing the address, and for a line
 // that shows bytes (byte_count 1 to 4; more are shown as four) the bytes and
-// their characters.
+// their characters. bytes holds four bytes whatever the count.
 void write_line_head(LineBuffer& out, const LineLayout& layout, uint16_t address,
                      const uint8_t* bytes, int byte_count);
 
