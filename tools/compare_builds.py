@@ -260,7 +260,7 @@ def extra_case(rng):
     does not reach: every source form, damaged sources, warnings, odd names."""
     start = rng.choice([0, 0x7000, 0xFF00, rng.randrange(0x10000)])
     size = max(1, min(rng.choice([1, 7, 8, 100, 800, 2000, 0x10000]), 0x10000 - start))
-    image = random_image(rng, size)
+    image = random_image(rng, size, start)
     kind = rng.randrange(6)
     if kind == 0:
         name, content = rng.choice(["p.hex", "p.HEX"]), pj_hex_form(image, start)

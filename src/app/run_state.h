@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "disasm/decode_step.h"
-#include "formats/output_file.h"
+#include "app/output_file.h"
 
 struct RunState {
     Cursor cursor;

@@ -112,7 +112,7 @@ TEST_F(StepLabelsTest, FullLabelListWarnsOnceWhereTheLabelIsRefused)
 {
     load(0x1000, {0x37, 0x00, 0x10, 0x37, 0x02, 0x10, 0xF7});
     add_named_label(ctx.labels, "START", 0x1000);
-    ctx.labels.label_capacity = ctx.labels.entries.size();
+    ctx.labels.entries.set_capacity(ctx.labels.entries.size());
     apply_at(0x1003);  // to 0x1002
     EXPECT_EQ(console.str(), "Warning: No more labels can be added.\n");
     apply_at(0x1003);
