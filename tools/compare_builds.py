@@ -29,6 +29,10 @@ SWITCH_SETS = [
     ["/m"], ["/ntab"], ["/lv0"], ["/img"], ["/nc", "/lo", "/ntab"], ["/s", "/nc", "/m"],
     ["/b"], ["/bmp"], ["/mono", "&H7010"], ["/db"], ["/db", "/nc"], ["/p"], ["/bas"], ["/q"],
     ["/pj"], ["/hex"], ["/c"],
+    # Decoding switches together, where their order of effects matters.
+    ["/lo", "/m"], ["/s", "/d", "/lo"], ["/s", "/d1", "/m"], ["/s", "/d1", "/nc", "/lo"],
+    ["/w", "/lo"], ["/w", "/m", "/nc"], ["/w", "&H100", "/m", "/lo"], ["/w", "&H20", "/s", "/d"],
+    ["/lv0", "/ntab"], ["/lv0", "/nc", "/ntab", "/m"], ["/s", "/lo", "/m", "/ntab"],
 ]
 
 CONVERSIONS = [
@@ -42,7 +46,8 @@ DAMAGE = "G,:;' \t\r\n\x1a0F9.-"
 SYMBOL_LINES = [
     "TBL: SAW &H{a:04X},&H{b:04X},2", "MSG: SAS &H{a:04X},&H{b:04X}",
     "PIC: SAB &H{a:04X},&H{b:04X},8", " SA &H{a:04X},&H{b:04X}", "NAME{n}: EQU &H{a:04X} ;note",
-    " SAB &H{a:04X},&H{b:04X}", "#IF 1", "#ENDIF",
+    " SAB &H{a:04X},&H{b:04X}", "#IF 1", "#ENDIF", "SUB{n}: EQU &H{a:04X} ;called here",
+    "W{n}: SAW &H{a:04X},&H{b:04X},3", "OUT{n}: EQU &H{c:04X} ;outside", "S{n}: SAS &H{c:04X},&H{d:04X}",
 ]
 
 # Further forms of symbol-file lines: expressions over earlier names, names
@@ -81,7 +86,9 @@ def symbol_line(rng, forms, start, size, n, targets=()):
     a = start + rng.randrange(size)
     b = min(0xFFFF, a + rng.randrange(40))
     t, q = rng.choice(targets) if targets else (a, "LBL")
-    return rng.choice(forms).format(a=a, b=b, n=n, k=rng.randrange(9), t=t, q=q,
+    c = rng.randrange(0x10000)
+    d = min(0xFFFF, c + rng.randrange(40))
+    return rng.choice(forms).format(a=a, b=b, c=c, d=d, n=n, k=rng.randrange(9), t=t, q=q,
                                     p=rng.choice(["LBL", "MDL", "DAT"]))
 
 
@@ -119,10 +126,44 @@ def symbol_file(rng, image, start):
     return text.encode("latin-1")
 
 
-def random_image(rng, size):
-    kind = rng.randrange(3)
+# Second bytes that reach every k, j and register field.
+SECOND_BYTES = [0x00, 0x05, 0x25, 0x45, 0x65, 0x85, 0xA5, 0xC5, 0xE5, 0xFF]
+
+
+def opcode_sweep(rng, size):
+    """Every first byte once per round, in a shuffled order, with sampled
+    following bytes."""
+    out = bytearray()
+    while len(out) < size:
+        firsts = list(range(256))
+        rng.shuffle(firsts)
+        for b0 in firsts:
+            out += bytes([b0, rng.choice(SECOND_BYTES), rng.randrange(256), rng.randrange(256)])
+    return bytes(out[:size])
+
+
+def reference_dense(rng, size, start):
+    """Short jumps and calls near the code, data references, ",JR" suffixes,
+    undefined instructions and zero pairs."""
+    out = bytearray()
+    while len(out) < size:
+        near = (start + len(out) + rng.randrange(-64, 64)) & 0xFFFF
+        out += bytes(rng.choice([
+            [0x77, near & 0xFF, near >> 8], [0x37, near & 0xFF, near >> 8],
+            [0xB7, rng.randrange(256)], [0xD1, 0x05, near & 0xFF, near >> 8],
+            [0x02, 0x85, rng.randrange(256)], [0x1B, 0xA5, rng.randrange(256)], [0x14, 0x25],
+            [0x00, 0x00], [0xF8], [0xF7]]))
+    return bytes(out[:size])
+
+
+def random_image(rng, size, start):
+    kind = rng.randrange(5)
     if kind == 0:
         return bytes(rng.randrange(256) for _ in range(size))
+    if kind == 3:
+        return opcode_sweep(rng, size)
+    if kind == 4:
+        return reference_dense(rng, size, start)
     # Code-like: many jumps and calls into the image.
     out = bytearray()
     while len(out) < size:
@@ -155,7 +196,7 @@ def make_case(rng, index):
     start = rng.choice([0, 0x7000, 0xF000, 0xFF00, rng.randrange(0x10000)])
     size = rng.choice([1, 2, 3, 5, 17, 300, 2048, 0x10000 - start])
     size = max(1, min(size, 0x10000 - start))
-    image = random_image(rng, size)
+    image = random_image(rng, size, start)
     files = {}
     if rng.randrange(4) == 0:
         name, content = text_form(rng, image, start)
@@ -219,7 +260,7 @@ def extra_case(rng):
     does not reach: every source form, damaged sources, warnings, odd names."""
     start = rng.choice([0, 0x7000, 0xFF00, rng.randrange(0x10000)])
     size = max(1, min(rng.choice([1, 7, 8, 100, 800, 2000, 0x10000]), 0x10000 - start))
-    image = random_image(rng, size)
+    image = random_image(rng, size, start)
     kind = rng.randrange(6)
     if kind == 0:
         name, content = rng.choice(["p.hex", "p.HEX"]), pj_hex_form(image, start)

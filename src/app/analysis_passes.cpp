@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "app/console.h"
-#include "disasm/decoder.h"
+#include "app/pass_steps.h"
+#include "app/step_labels.h"
 
 namespace {
 
@@ -35,84 +36,90 @@ PendingEffect compose(const PendingEffect& first, const PendingEffect& second)
                          apply_effect(second, apply_effect(first, 0xFFFF))};
 }
 
-// What decoding from one offset does while generated labels are off. Then a
-// step adds no label and changes nothing but the pending start, so a pass
-// from an offset always takes the same path and has the same effect: each
-// offset is decoded once and the effect of the rest of the pass from it is
-// kept. This makes the many passes of a start that creeps down cheap.
-struct OffsetStep {
-    bool decoded = false;
-    bool ends_pass = false;
-    uint16_t next_offset = 0;
-    PendingEffect step;
-    bool rest_known = false;
-    PendingEffect rest;  // this step and every later one of the pass
-};
-
+// While generated labels are off, a step adds no label and changes nothing
+// but the pending start, so a pass from an offset always takes the same
+// path and has the same effect. The effect of the rest of the pass from
+// each offset is kept once known, and a later pass stops where it meets
+// one: this makes the many passes of a start that creeps down cheap.
 // Filled by the first pass with labels off; runs without such passes never
 // allocate it.
 struct LabelsOffCache {
-    std::vector<OffsetStep> steps;
+    // Per offset: the effect of the rest of the pass from it once `known`,
+    // and until then, while a pass is on its way, that of its own step.
+    std::vector<PendingEffect> effects;
+    std::vector<bool> known;
 };
 
-// Decodes the piece at offset twice, from the pending starts 0 and 0xFFFF,
-// to learn its effect.
-void decode_once(RunContext& ctx, OffsetStep& step, uint16_t offset)
-{
-    RunState before = ctx.state;
-    before.current_offset = offset;
-    before.current_address = static_cast<uint16_t>(ctx.image.start_address + offset);
+struct DecodedOnce {
+    PendingEffect effect;
+    bool ends_pass = false;
+    uint16_t next_offset = 0;
+};
 
-    ctx.state = before;
+// Takes the step at offset and applies its references twice, from the
+// pending starts 0 and 0xFFFF, to learn its effect.
+DecodedOnce decode_once(RunContext& ctx, const StepOptions& options, uint16_t offset)
+{
+    const Cursor at{static_cast<uint16_t>(ctx.image.start_address + offset), offset};
+    const Step step = next_step(ctx.image, ctx.labels, at, options);
+    DecodedOnce once;
+
     ctx.labels.pending_start = 0;
-    decode_next(ctx);
-    step.step.from_zero = ctx.labels.pending_start;
+    apply_step_labels(ctx, step);
+    once.effect.from_zero = ctx.labels.pending_start;
 
-    ctx.state = before;
     ctx.labels.pending_start = 0xFFFF;
-    step.ends_pass = decode_next(ctx) != 0;
-    step.step.from_full = ctx.labels.pending_start;
-    step.next_offset = ctx.state.current_offset;
-    step.decoded = true;
+    apply_step_labels(ctx, step);
+    once.effect.from_full = ctx.labels.pending_start;
+
+    once.ends_pass = step.ends_pass;
+    once.next_offset = step.next.offset;
+    return once;
 }
 
-void labels_off_pass(RunContext& ctx, LabelsOffCache& cache, uint16_t pending_before)
+void labels_off_pass(RunContext& ctx, const StepOptions& options, LabelsOffCache& cache,
+                     uint16_t pending_before)
 {
-    if (cache.steps.empty()) {
-        cache.steps.resize(kOffsetCount);
+    if (cache.effects.empty()) {
+        cache.effects.resize(kOffsetCount);
+        cache.known.resize(kOffsetCount);
     }
+    // Offsets only grow along a pass, so the walk meets no offset twice.
     std::vector<uint16_t> path;
-    uint16_t offset = ctx.state.current_offset;
-    for (;;) {
-        OffsetStep& step = cache.steps[offset];
-        if (step.rest_known) {
-            break;
-        }
-        if (!step.decoded) {
-            decode_once(ctx, step, offset);
-        }
+    uint16_t offset = ctx.state.cursor.offset;
+    while (!cache.known[offset]) {
+        const DecodedOnce once = decode_once(ctx, options, offset);
+        cache.effects[offset] = once.effect;
         path.push_back(offset);
-        if (step.ends_pass) {
-            step.rest = step.step;
-            step.rest_known = true;
+        if (once.ends_pass) {
+            cache.known[offset] = true;
             break;
         }
-        offset = step.next_offset;
+        offset = once.next_offset;
     }
+    // offset is now the first one whose rest was known: compose backwards.
     for (size_t i = path.size(); i-- > 0;) {
-        OffsetStep& step = cache.steps[path[i]];
-        if (!step.rest_known) {
-            step.rest = compose(step.step, cache.steps[step.next_offset].rest);
-            step.rest_known = true;
+        const uint16_t at = path[i];
+        if (cache.known[at]) {
+            continue;
         }
+        const uint16_t next = i + 1 < path.size() ? path[i + 1] : offset;
+        cache.effects[at] = compose(cache.effects[at], cache.effects[next]);
+        cache.known[at] = true;
     }
-    ctx.labels.pending_start = apply_effect(cache.steps[path.empty() ? offset : path[0]].rest,
-                                            pending_before);
+    const uint16_t first = path.empty() ? offset : path[0];
+    ctx.labels.pending_start = apply_effect(cache.effects[first], pending_before);
 }
 
-void full_pass(RunContext& ctx)
+void full_pass(RunContext& ctx, const StepOptions& options)
 {
-    while (decode_next(ctx) == 0) {
+    for (;;) {
+        const Step step = next_step(ctx.image, ctx.labels, ctx.state.cursor, options);
+        apply_step_labels(ctx, step);
+        follow_step(ctx.state, step);
+        if (step.ends_pass) {
+            return;
+        }
     }
 }
 
@@ -129,38 +136,35 @@ int run_analysis_passes(RunContext& ctx, bool from_execute)
                                     std::vector<bool>(kOffsetCount)};
     LabelsOffCache cache;
     int pass_count = 0;
+    const StepOptions options = step_options(ctx, false);
     for (;;) {
-        const uint16_t pass_start_offset = state.current_offset;
-        const uint16_t pass_start_address = state.current_address;
+        const Cursor pass_start = state.cursor;
         const bool labels_on = labels.auto_labels_enabled;
-        started[labels_on ? 1 : 0][pass_start_offset] = true;
+        started[labels_on ? 1 : 0][pass_start.offset] = true;
 
-        state.code_end_tracking = ctx.options.data_tail;
-        state.code_end_offset = state.current_offset;
-        state.final_pass = false;
+        state.code_end_open = ctx.options.data_tail != 0;
+        state.code_end_offset = pass_start.offset;
         // The shortcut relies on offset and address moving in step, which the
         // word-wide area breaks.
         if (labels_on || ctx.options.word_area_end != 0) {
-            full_pass(ctx);
+            full_pass(ctx, options);
         } else {
-            labels_off_pass(ctx, cache, labels.pending_start);
+            labels_off_pass(ctx, options, cache, labels.pending_start);
         }
         ++pass_count;
         print_console(ctx.console, " PASS %d END \n", pass_count);
 
         if (from_execute) {
-            state.current_address = labels.pending_start;
-            state.current_offset = static_cast<uint16_t>(labels.pending_start - start_address);
+            state.cursor = Cursor{labels.pending_start,
+                                  static_cast<uint16_t>(labels.pending_start - start_address)};
         } else {
-            state.current_address = start_address;
-            state.current_offset = 0;
+            state.cursor = Cursor{start_address, 0};
         }
-        if (state.current_offset != pass_start_offset &&
-            started[labels_on ? 1 : 0][state.current_offset]) {
-            state.current_offset = pass_start_offset;
-            state.current_address = pass_start_address;
+        if (state.cursor.offset != pass_start.offset &&
+            started[labels_on ? 1 : 0][state.cursor.offset]) {
+            state.cursor = pass_start;
         }
-        if (state.current_offset != pass_start_offset) {
+        if (state.cursor.offset != pass_start.offset) {
             continue;
         }
         if (!labels_on) {

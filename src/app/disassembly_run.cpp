@@ -5,19 +5,21 @@
 #include <vector>
 
 #include "app/analysis_passes.h"
+#include "app/body_text.h"
 #include "app/console.h"
 #include "app/image_loading.h"
 #include "app/listing_frame.h"
 #include "app/output_file.h"
+#include "app/pass_steps.h"
 #include "dataareas/data_rendering.h"
-#include "disasm/decoder.h"
-#include "disasm/line_writer.h"
+#include "disasm/instruction_line.h"
 #include "formats/output_name.h"
 
 namespace {
 
-// Listing text is moved to the output file whenever it grows past this.
-constexpr size_t kListingChunk = 1u << 16;
+// The body text keeps room for a chunk and a little more, so that it never
+// grows.
+constexpr size_t kTextRoom = kBodyChunk + 4096;
 
 // The body of the final pass and where it goes: a listing is streamed to
 // its file in chunks; a source body is held in chunks (so that it never
@@ -31,18 +33,6 @@ struct BodyOutput {
     WrittenBody written;
 };
 
-void spill_listing(BodyOutput& body)
-{
-    if (body.text.size() < kListingChunk) {
-        return;
-    }
-    if (body.streamed) {
-        write_output_part(body.file, body.text);
-    } else {
-        body.held.push_back(std::move(body.text));
-        body.text.clear();
-    }
-}
 
 void note_piece(BodyOutput& body, uint16_t address, uint32_t span, bool labelled, bool data)
 {
@@ -60,11 +50,9 @@ bool set_window(RunContext& ctx)
     const bool from_execute =
         ctx.options.from_execute && execute != 0 && execute != image.start_address;
     if (from_execute) {
-        ctx.state.current_address = execute;
-        ctx.state.current_offset = static_cast<uint16_t>(execute - image.start_address);
+        ctx.state.cursor = Cursor{execute, static_cast<uint16_t>(execute - image.start_address)};
     } else {
-        ctx.state.current_address = image.start_address;
-        ctx.state.current_offset = 0;
+        ctx.state.cursor = Cursor{image.start_address, 0};
     }
     ctx.labels.pending_start = execute != 0 ? execute : image.end_address;
     ctx.labels.auto_labels_enabled = !from_execute;
@@ -76,21 +64,64 @@ void render_range(RunContext& ctx, BodyOutput& body, uint16_t first, uint16_t la
     render_data_range(ctx, first, last);
     note_piece(body, static_cast<uint16_t>(ctx.image.start_address + first),
                static_cast<uint32_t>(last) - first + 1, false, true);
-    spill_listing(body);
+    spill_body_text(ctx.state);
 }
 
 // The present bytes of an instruction cut short by the end of the image,
-// as DB lines from the instruction's address.
-void render_cut_piece(RunContext& ctx, BodyOutput& body, uint16_t address)
+// outside the word-wide area, as DB lines from the instruction's address.
+void render_cut_piece(RunContext& ctx, BodyOutput& body, const Step& step)
 {
-    const uint16_t count = static_cast<uint16_t>(ctx.line.byte_count);
-    if (count == 0) {
+    const uint16_t count = step.shown;
+    const uint16_t first = static_cast<uint16_t>(step.next.offset - count);
+    render_db_lines_from(ctx, step.at.address, first, static_cast<uint16_t>(first + count - 1));
+    note_piece(body, step.at.address, count, false, true);
+    spill_body_text(ctx.state);
+}
+
+LineLayout layout_of(const RunOptions& options)
+{
+    LineLayout layout;
+    layout.tabs = options.tab_layout;
+    layout.source = options.source_mode;
+    layout.named_registers = options.named_specific_registers;
+    return layout;
+}
+
+// What the final pass writes its instruction lines with.
+struct FinalPassLines {
+    FinalPassLines(RunContext& ctx, std::string& text)
+        : names(ctx.labels), layout(layout_of(ctx.options)), buffer(text)
+    {
+    }
+    LabelNames names;
+    LineLayout layout;
+    LineBuffer buffer;  // flushed before the data renderers add to the text
+};
+
+// Writes the lines of one step of the final pass.
+void write_step(RunContext& ctx, BodyOutput& body, FinalPassLines& lines, const Step& step)
+{
+    if (step.kind == StepKind::DataPiece) {
+        lines.buffer.flush();
+        const uint16_t first = static_cast<uint16_t>(step.next.offset - step.shown);
+        render_range(ctx, body, first, static_cast<uint16_t>(step.next.offset - 1));
         return;
     }
-    const uint16_t first = static_cast<uint16_t>(ctx.state.current_offset - count);
-    render_db_lines_from(ctx, address, first, static_cast<uint16_t>(first + count - 1));
-    note_piece(body, address, count, false, true);
-    spill_listing(body);
+    if (step.kind == StepKind::CutPiece && !step.word_area) {
+        lines.buffer.flush();
+        render_cut_piece(ctx, body, step);
+        return;
+    }
+    if (step.kind == StepKind::Stop && step.stop == StopReason::ImageEnd) {
+        return;
+    }
+    const bool labelled = write_step_lines(step, lines.names, lines.layout, lines.buffer);
+    if (labelled && ctx.state.label_line_marks != nullptr) {
+        (*ctx.state.label_line_marks)[step.at.address] = 1;
+    }
+    note_piece(body, step.at.address, static_cast<uint16_t>(step.next.address - step.at.address),
+               labelled, false);
+    spill_body_text(ctx.state);
 }
 
 // The final pass: every piece from the settled start is written. True when
@@ -98,28 +129,17 @@ void render_cut_piece(RunContext& ctx, BodyOutput& body, uint16_t address)
 // undefined instruction).
 bool final_pass(RunContext& ctx, BodyOutput& body)
 {
-    RunState& state = ctx.state;
-    state.final_pass = true;
-    int status = 0;
-    bool consumed = false;
-    do {
-        const uint16_t address = state.current_address;
-        status = decode_next(ctx);
-        consumed = ctx.line.byte_count != 0;
-        if (state.data_piece) {
-            const uint16_t count = static_cast<uint16_t>(ctx.line.byte_count);
-            const uint16_t first = static_cast<uint16_t>(state.current_offset - count);
-            render_range(ctx, body, first, static_cast<uint16_t>(state.current_offset - 1));
-        } else if (state.cut_piece) {
-            render_cut_piece(ctx, body, address);
-        } else {
-            write_line(ctx);
-            note_piece(body, ctx.line.address, static_cast<uint16_t>(state.current_address - address),
-                       !ctx.line.label.empty(), false);
-            spill_listing(body);
+    const StepOptions options = step_options(ctx, true);
+    FinalPassLines lines(ctx, body.text);
+    for (;;) {
+        const Step step = next_step(ctx.image, ctx.labels, ctx.state.cursor, options);
+        follow_step(ctx.state, step);
+        write_step(ctx, body, lines, step);
+        if (step.ends_pass) {
+            lines.buffer.flush();
+            return step.shown != 0;
         }
-    } while (status == 0);
-    return consumed;
+    }
 }
 
 // Address 0xFFFF ends a pass before it is decoded; when the image holds it
@@ -128,14 +148,15 @@ bool final_pass(RunContext& ctx, BodyOutput& body)
 void write_last_address(RunContext& ctx, BodyOutput& body, bool consumed, bool tail_follows)
 {
     const RunState& state = ctx.state;
-    if (!consumed || state.current_address != 0xFFFF || ctx.image.end_address != 0xFFFF ||
-        state.current_offset >= ctx.image.size) {
+    const Cursor& cursor = state.cursor;
+    if (!consumed || cursor.address != 0xFFFF || ctx.image.end_address != 0xFFFF ||
+        cursor.offset >= ctx.image.size) {
         return;
     }
-    if (tail_follows && state.code_end_offset <= state.current_offset) {
+    if (tail_follows && state.code_end_offset <= cursor.offset) {
         return;
     }
-    render_range(ctx, body, state.current_offset, state.current_offset);
+    render_range(ctx, body, cursor.offset, cursor.offset);
 }
 
 void report_failure(RunContext& ctx, const PendingOutput& file, const char* message)
@@ -197,15 +218,20 @@ int disassemble_image(RunContext& ctx)
         report_failure(ctx, body.file, "File Create Error.\n");
         return 1;
     }
+    body.text.reserve(kTextRoom);
     ctx.state.output = &body.text;
-    if (!body.streamed) {
+    if (body.streamed) {
+        ctx.state.output_file = &body.file;
+    } else {
+        ctx.state.held_output = &body.held;
+        body.written.label_lines.assign(65536, 0);
         ctx.state.label_line_marks = &body.written.label_lines;
     }
     if (body.streamed) {
         append_listing_header(ctx, body.text);
     }
-    if (ctx.state.current_offset != 0) {
-        render_range(ctx, body, 0, static_cast<uint16_t>(ctx.state.current_offset - 1));
+    if (ctx.state.cursor.offset != 0) {
+        render_range(ctx, body, 0, static_cast<uint16_t>(ctx.state.cursor.offset - 1));
     }
     const bool consumed = final_pass(ctx, body);
 
@@ -223,6 +249,8 @@ int disassemble_image(RunContext& ctx)
     print_console(ctx.console, " PASS %d END\n", pass_count);
     print_console(ctx.console, "DISASSEMBLY COMPLETE\n");
     ctx.state.output = nullptr;
+    ctx.state.output_file = nullptr;
+    ctx.state.held_output = nullptr;
     ctx.state.label_line_marks = nullptr;
 
     bool written = true;

@@ -81,8 +81,8 @@ void reset_run_state(RunContext& ctx)
 {
     ctx.image = WorkImage{};
     reset_label_store(ctx.labels);
-    ctx.state.current_address = 0;
-    ctx.state.code_end_tracking = 0;
+    ctx.state.cursor.address = 0;
+    ctx.state.code_end_open = false;
     ctx.state.code_end_offset = 0;
     ctx.source_identity = FileIdentity{};
     ctx.pictures.clear();

@@ -1,8 +1,8 @@
 #include "app/listing_frame.h"
 
-#include <cstring>
 
-#include "disasm/number_text.h"
+#include "app/body_text.h"
+#include "disasm/line_buffer.h"
 #include "formats/text_output.h"
 
 namespace {
@@ -10,8 +10,6 @@ namespace {
 constexpr const char* kBannerName = "HD61700 DISASSEMBLER FOR DOS ";
 constexpr const char* kBannerRevision = "Rev 0.30";
 constexpr size_t kAddressCount = 65536;
-// The map list is moved to file whenever its text grows past this.
-constexpr size_t kTextChunk = 1u << 16;
 
 bool inside_image(const WorkImage& image, uint16_t address)
 {
@@ -61,10 +59,40 @@ BodyIndex index_body(const LabelStore& labels, const WrittenBody& written)
     return index;
 }
 
+// A text as "%s" shows it: up to any NUL, with each "\n" as CR LF.
+void put_c_text(LineBuffer& out, const std::string& text)
+{
+    out.put_text(std::string_view(text.c_str()));
+}
+
+// "NAME:\tEQU\t&H%04X\t;COMMENT" with the label's own address.
+void put_address_definition(LineBuffer& out, const LabelEntry& entry)
+{
+    put_c_text(out, entry.name);
+    out.commit(put_hex4(put_literal(out.reserve(16), ":\tEQU\t&H"), entry.address));
+    out.put(std::string_view("\t;", 2));
+    put_c_text(out, entry.comment);
+    out.put(std::string_view("\r\n", 2));
+}
+
+// "NAME:\tEQU\tBASE+OFFSET\t;COMMENT".
+void put_relative_definition(LineBuffer& out, const LabelEntry& entry, const std::string& base,
+                             uint16_t offset)
+{
+    put_c_text(out, entry.name);
+    out.put(std::string_view(":\tEQU\t", 6));
+    put_c_text(out, base);
+    out.put('+');
+    out.decimal(offset);
+    out.put(std::string_view("\t;", 2));
+    put_c_text(out, entry.comment);
+    out.put(std::string_view("\r\n", 2));
+}
+
 // An EQU line for a used label inside the image that begins no line, or
 // nothing when a line begins with it.
-void append_inner_definition(std::string& out, const LabelStore& labels, const BodyIndex& index,
-                             const WrittenBody& written, size_t entry_index)
+void put_inner_definition(LineBuffer& out, const LabelStore& labels, const BodyIndex& index,
+                          const WrittenBody& written, size_t entry_index)
 {
     const LabelEntry& entry = labels.entries[entry_index];
     const bool first_here = index.first_label_at[entry.address] == static_cast<int32_t>(entry_index);
@@ -95,29 +123,26 @@ void append_inner_definition(std::string& out, const LabelStore& labels, const B
         }
     }
     if (!base.empty()) {
-        append_text(out, "%s:\tEQU\t%s+%d\t;%s\n", entry.name.c_str(), base.c_str(),
-                    static_cast<int>(static_cast<uint16_t>(entry.address - base_address)),
-                    entry.comment.c_str());
+        put_relative_definition(out, entry, base,
+                                static_cast<uint16_t>(entry.address - base_address));
     } else {
-        append_text(out, "%s:\tEQU\t&H%04X\t;%s\n", entry.name.c_str(), entry.address,
-                    entry.comment.c_str());
+        put_address_definition(out, entry);
     }
 }
 
 // One entry of the two-column map list, as " %-16s:   %04Xh" followed by
 // the gap to the second column or the line end.
-void append_map_entry(std::string& out, const LabelEntry& entry, bool ends_line)
+void put_map_entry(LineBuffer& out, const LabelEntry& entry, bool ends_line)
 {
-    const char* name = entry.name.c_str();  // the text up to any NUL, as %s shows it
-    const size_t length = std::strlen(name);
-    out += ' ';
-    append_text_raw(out, std::string(name, length));
-    if (length < 16) {
-        out.append(16 - length, ' ');
+    const std::string_view name(entry.name.c_str());  // the text up to any NUL, as %s shows it
+    out.put(' ');
+    out.put_text(name);
+    char* at = out.reserve(32);
+    if (name.size() < 16) {
+        at = put_blanks(at, static_cast<int>(16 - name.size()));
     }
-    out += ":   ";
-    append_hex(out, entry.address, 4);
-    out += ends_line ? "h\r\n" : "h        ";
+    at = put_hex4(put_literal(at, ":   "), entry.address);
+    out.commit(ends_line ? put_literal(at, "h\r\n") : put_literal(at, "h        "));
 }
 
 }  // namespace
@@ -144,13 +169,15 @@ void append_listing_trailer(const RunContext& ctx, std::string& out, PendingOutp
         append_text(out, " LABEL           : ADDRESS(hex)    LABEL           : ADDRESS(hex)\n");
         append_text(out, "------------------------------------------------------------------\n");
         size_t written = 0;
+        LineBuffer lines(out);
         for (const LabelEntry& entry : labels.entries) {
-            append_map_entry(out, entry, written % 2 != 0);
+            put_map_entry(lines, entry, written % 2 != 0);
             ++written;
-            if (out.size() >= kTextChunk) {
+            if (out.size() >= kBodyChunk) {
                 write_output_part(file, out);
             }
         }
+        lines.flush();
         if (written % 2 != 0) {
             append_text(out, "\n");
         }
@@ -172,18 +199,19 @@ std::string build_source_header(RunContext& ctx, const WrittenBody& written)
         // One walk in list order: a used label outside the image is defined
         // by its address, one inside it only when it begins no line.
         const BodyIndex index = index_body(labels, written);
+        LineBuffer lines(out);
         for (size_t i = 0; i < labels.entries.size(); ++i) {
             const LabelEntry& entry = labels.entries[i];
             if (!entry.used) {
                 continue;
             }
             if (inside_image(image, entry.address)) {
-                append_inner_definition(out, labels, index, written, i);
+                put_inner_definition(lines, labels, index, written, i);
             } else {
-                append_text(out, "%s:\tEQU\t&H%04X\t;%s\n", entry.name.c_str(), entry.address,
-                            entry.comment.c_str());
+                put_address_definition(lines, entry);
             }
         }
+        lines.flush();
     }
     append_text(out, "\nORG\t&H%04X\n\n", image.start_address);
     if (image.execute_address != 0) {

@@ -23,7 +23,7 @@ struct WrittenPiece {
 // define the used labels that begin no line.
 struct WrittenBody {
     std::vector<WrittenPiece> pieces;
-    std::vector<uint8_t> label_lines = std::vector<uint8_t>(65536);  // 1 where a label line begins
+    std::vector<uint8_t> label_lines;  // 65536 entries once in use: 1 where a label line begins
 };
 
 void note_written_piece(WrittenBody& body, uint16_t address, uint32_t span, bool labelled,

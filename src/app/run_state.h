@@ -1,25 +1,30 @@
 #pragma once
-// Where decoding stands during a disassembly run, which kind of pass runs,
-// where the code ends, and which text buffer receives the body lines.
+// Where decoding stands during a disassembly run, where the code ends, and
+// which text buffer receives the body lines.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "disasm/decode_step.h"
+#include "app/output_file.h"
+
 struct RunState {
-    uint16_t current_address = 0;
-    uint16_t current_offset = 0;
-    bool final_pass = false;
-    bool data_piece = false;
-    // The piece is an instruction cut short by the end of the image: its
-    // byte_count bytes, those in the image, are to be written as DB lines.
-    bool cut_piece = false;
-    uint16_t code_end_tracking = 0;
+    Cursor cursor;
+    // With "/d" or "/d1": the end of the code has not been met yet, so
+    // code_end_offset follows every piece outside the word-wide area. Set at
+    // the start of each analysis pass, cleared where the code ends (two zero
+    // bytes, or an undefined instruction with "/d1").
+    bool code_end_open = false;
     uint16_t code_end_offset = 0;
     uint16_t word_area_last = 0;
     // The text that body lines are appended to (the listing, the source body,
     // or a DB conversion); every "\n" is stored as CR LF. Null when none is open.
     std::string* output = nullptr;
-    // When set (source files), the line writer marks each address at which
-    // it writes a label line; the source header needs to know them.
+    // Where a long body goes chunk by chunk (spill_body_text): the listing
+    // file, or the held chunks of a source body.
+    PendingOutput* output_file = nullptr;
+    std::vector<std::string>* held_output = nullptr;
+    // When set (source files), the data renderers mark each address at which
+    // they write a label line; the source header needs to know them.
     std::vector<uint8_t>* label_line_marks = nullptr;
 };

@@ -1,11 +1,11 @@
 #include "dataareas/data_rendering.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "dataareas/picture_extraction.h"
-#include "disasm/line_writer.h"
+#include "dataareas/line_output.h"
+#include "disasm/number_text.h"
 
 namespace {
 
@@ -70,9 +70,7 @@ void render_words(RunContext& ctx, uint32_t offset, uint32_t count)
             ctx.line.operand[0] = name;
             label_comment_of(ctx.labels, name, ctx.line.comment);
         } else {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "&h%04X", value);
-            ctx.line.operand[0] = buffer;
+            ctx.line.operand[0] = hex_text("&h", value, 4);
         }
         write_line(ctx);
     }
@@ -212,13 +210,11 @@ void render_db_lines_from(RunContext& ctx, uint16_t address, uint32_t first, uin
     }
     // The address of offset p is address + (p - first), in 16 bits.
     const auto shown_at = [&](uint32_t p) { return static_cast<uint16_t>(address + (p - first)); };
-    char buffer[8];
     uint32_t p = first;
     while (p <= last) {
         start_line_at(ctx, shown_at(p), "DB");
         ctx.line.bytes[0] = image_byte(ctx, p);
-        std::snprintf(buffer, sizeof buffer, "&H%02X", ctx.line.bytes[0]);
-        ctx.line.operand[0] = buffer;
+        ctx.line.operand[0] = hex_text("&H", ctx.line.bytes[0], 2);
         ctx.line.byte_count = 1;
         ++p;
         // A labelled address always begins a new line; the label test comes
@@ -228,8 +224,7 @@ void render_db_lines_from(RunContext& ctx, uint16_t address, uint32_t first, uin
                 break;
             }
             ctx.line.bytes[j] = image_byte(ctx, p);
-            std::snprintf(buffer, sizeof buffer, ",&H%02X", ctx.line.bytes[j]);
-            ctx.line.operand[j] = buffer;
+            ctx.line.operand[j] = hex_text(",&H", ctx.line.bytes[j], 2);
             ctx.line.byte_count = static_cast<int16_t>(j + 1);
             ++p;
         }

@@ -1,180 +1,153 @@
 #include "disasm/line_writer.h"
 
-#include <string>
-
-#include "disasm/number_text.h"
-#include "formats/text_output.h"
+#include <array>
 
 namespace {
 
-void add_blanks(std::string& text, int count)
-{
-    if (count > 0) {
-        text.append(static_cast<size_t>(count), ' ');
-    }
-}
+// Room for the fixed parts of a line head or label line, padding included.
+constexpr size_t kHeadRoom = 160;
 
-void add_hex_address(std::string& text, uint16_t address)
+char* put_address(char* out, uint16_t address)
 {
-    append_hex(text, address, 4);
-    text += ": ";
-}
-
-// Texts that come from the label list, the symbol file or the decoder go
-// through the CR LF conversion; the writer's own fields never hold "\n".
-void add_text(std::string& text, const std::string& part)
-{
-    append_text_raw(text, part);
+    out = put_hex4(out, address);
+    return put_literal(out, ": ");
 }
 
 // A byte shows as itself in the character column unless its high four bits
 // are 0, 1, 8, 9, 0xE or 0xF (control codes and their shifted forms).
-char shown_character(uint8_t byte)
+constexpr std::array<char, 256> make_shown_characters()
 {
-    switch (byte >> 4) {
-    case 0x0:
-    case 0x1:
-    case 0x8:
-    case 0x9:
-    case 0xE:
-    case 0xF:
-        return ' ';
-    default:
-        return static_cast<char>(byte);
+    std::array<char, 256> shown{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        const unsigned high = byte >> 4;
+        const bool hidden = high == 0x0 || high == 0x1 || high == 0x8 || high == 0x9 ||
+                            high == 0xE || high == 0xF;
+        shown[byte] = hidden ? ' ' : static_cast<char>(byte);
     }
+    return shown;
 }
 
-void add_label_line(RunContext& ctx, std::string& text)
+constexpr std::array<char, 256> kShownCharacters = make_shown_characters();
+
+// The bytes and their character column for count (1 to 4) of the four
+// bytes. All four are written, and only count of them kept.
+char* put_bytes_and_characters(char* out, bool tabs, const uint8_t* bytes, int count)
 {
-    const ListLine& line = ctx.line;
-    const bool tabs = ctx.options.tab_layout;
-
-    if (!ctx.options.source_mode) {
-        add_hex_address(text, line.address);
-        if (tabs) {
-            text += "\t\t\t";
-        } else {
-            add_blanks(text, 19);
-        }
-    }
-    // The label and its colon.
-    const int label_length = static_cast<int>(line.label.size()) + 1;
-    add_text(text, line.label);
-    text += ':';
-    if (tabs) {
-        if (label_length < 8) {
-            text += '\t';
-        }
-    } else {
-        add_blanks(text, 10 - label_length);
-    }
-
-    std::string comment;
-    if (label_comment_of(ctx.labels, line.label, comment) == 0 && !comment.empty()) {
-        if (tabs) {
-            text += "\t\t\t\t";
-        } else {
-            add_blanks(text, label_length <= 10 ? 34 - label_length : 34);
-        }
-        text += "; ";
-        add_text(text, comment);
-    }
-    text += "\r\n";
-}
-
-void add_bytes_and_characters(const ListLine& line, bool tabs, std::string& text)
-{
-    // Records never carry more than four bytes; a larger count is shown as four.
-    const int count = line.byte_count > 4 ? 4 : line.byte_count;
+    // Taken first: the text written below could alias them.
+    const uint8_t b[4] = {bytes[0], bytes[1], bytes[2], bytes[3]};
+    put_hex2(put_hex2(put_hex2(put_hex2(out, b[0]), b[1]), b[2]), b[3]);
+    out += 2 * count;
+    out = tabs ? put_literal(out, "\t") : put_blanks(out, 2 * (4 - count) + 2);
+    *out++ = '"';
     for (int position = 0; position < 4; ++position) {
-        if (position < count) {
-            append_hex(text, line.bytes[position], 2);
-        } else if (!tabs) {
-            text += "  ";
-        }
+        out[position] = kShownCharacters[b[position]];
     }
-    text += tabs ? "\t" : "  ";
-    text += '"';
-    for (int position = 0; position < count; ++position) {
-        text += shown_character(line.bytes[position]);
-    }
-    text += '"';
-    if (tabs) {
-        text += '\t';
-    } else {
-        add_blanks(text, 7 - count);
-    }
-}
-
-void add_instruction_line(RunContext& ctx, std::string& text)
-{
-    const ListLine& line = ctx.line;
-    const bool tabs = ctx.options.tab_layout;
-
-    if (!ctx.options.source_mode) {
-        add_hex_address(text, line.address);
-        if (line.byte_count > 0) {
-            add_bytes_and_characters(line, tabs, text);
-        } else if (tabs) {
-            text += "\t\t\t";
-        } else {
-            add_blanks(text, 14);
-        }
-    }
-    if (tabs) {
-        text += '\t';
-    } else {
-        add_blanks(text, 10);
-    }
-
-    const int mnemonic_length = static_cast<int>(line.mnemonic.size());
-    add_text(text, line.mnemonic);
-    if (tabs) {
-        if (mnemonic_length < 8) {
-            text += '\t';
-        }
-    } else {
-        add_blanks(text, 8 - mnemonic_length);
-    }
-
-    // W: the columns taken from the mnemonic's start to the operands' end.
-    int width = mnemonic_length > 8 ? mnemonic_length : 8;
-    for (const std::string& operand : line.operand) {
-        if (operand.empty()) {
-            break;
-        }
-        add_text(text, operand);
-        width += static_cast<int>(operand.size());
-    }
-
-    if (!line.comment.empty()) {
-        if (tabs) {
-            if (width <= 31) {
-                text.append(static_cast<size_t>(4 - width / 8), '\t');
-            }
-        } else if (width <= 30) {
-            add_blanks(text, 30 - width);
-        }
-        text += "; ";
-        add_text(text, line.comment);
-    }
-    text += "\r\n";
+    out += count;
+    *out++ = '"';
+    return tabs ? put_literal(out, "\t") : put_blanks(out, 7 - count);
 }
 
 }  // namespace
 
-void write_line(RunContext& ctx)
+void write_label_line(LineBuffer& out, const LineLayout& layout, uint16_t address,
+                      std::string_view label, std::string_view comment)
 {
-    if (ctx.state.output == nullptr) {
+    if (!layout.source) {
+        char* at = put_address(out.reserve(kHeadRoom), address);
+        out.commit(layout.tabs ? put_literal(at, "\t\t\t") : put_blanks(at, 19));
+    }
+    // The label and its colon.
+    const int label_length = static_cast<int>(label.size()) + 1;
+    out.put_text(label);
+    char* at = out.reserve(kHeadRoom);
+    *at++ = ':';
+    if (layout.tabs) {
+        if (label_length < 8) {
+            *at++ = '\t';
+        }
+    } else {
+        at = put_blanks(at, 10 - label_length);
+    }
+    if (comment.empty()) {
+        out.commit(put_literal(at, "\r\n"));
         return;
     }
-    // Written straight into the output text, already in CR LF form.
-    std::string& text = *ctx.state.output;
-    if (!ctx.line.label.empty()) {
-        add_label_line(ctx, text);
-        if (ctx.state.label_line_marks != nullptr) {
-            (*ctx.state.label_line_marks)[ctx.line.address] = 1;
+    at = layout.tabs ? put_literal(at, "\t\t\t\t")
+                     : put_blanks(at, label_length <= 10 ? 34 - label_length : 34);
+    out.commit(put_literal(at, "; "));
+    out.put_text(comment);
+    out.put(std::string_view("\r\n", 2));
+}
+
+void write_line_head(LineBuffer& out, const LineLayout& layout, uint16_t address,
+                     const uint8_t* bytes, int byte_count)
+{
+    char* at = out.reserve(kHeadRoom);
+    if (!layout.source) {
+        at = put_address(at, address);
+        if (byte_count > 0) {
+            at = put_bytes_and_characters(at, layout.tabs, bytes, byte_count > 4 ? 4 : byte_count);
+        } else {
+            at = layout.tabs ? put_literal(at, "\t\t\t") : put_blanks(at, 14);
         }
     }
-    add_instruction_line(ctx, text);
+    out.commit(layout.tabs ? put_literal(at, "\t") : put_blanks(at, 10));
+}
+
+int write_mnemonic(LineBuffer& out, const LineLayout& layout, std::string_view stem,
+                   char width_letter)
+{
+    out.put(stem);
+    int length = static_cast<int>(stem.size());
+    char* at = out.reserve(kMaxPadding + 1);
+    if (width_letter != 0) {
+        *at++ = width_letter;
+        ++length;
+    }
+    out.commit(put_mnemonic_padding(at, layout, length));
+    return length > 8 ? length : 8;
+}
+
+void write_comment_and_end(LineBuffer& out, const LineLayout& layout, int width,
+                           std::string_view comment)
+{
+    if (comment.empty()) {
+        out.put(std::string_view("\r\n", 2));
+        return;
+    }
+    char* at = out.reserve(kMaxPadding + 2);
+    if (layout.tabs) {
+        if (width <= 31) {
+            at = put_tabs(at, 4 - width / 8);
+        }
+    } else if (width <= 30) {
+        at = put_blanks(at, 30 - width);
+    }
+    out.commit(put_literal(at, "; "));
+    out.put_text(comment);
+    out.put(std::string_view("\r\n", 2));
+}
+
+bool write_list_line(const ListLine& line, const LabelStore& labels, const LineLayout& layout,
+                     std::string& text)
+{
+    LineBuffer out(text);
+    const bool labelled = !line.label.empty();
+    if (labelled) {
+        std::string comment;
+        label_comment_of(labels, line.label, comment);
+        write_label_line(out, layout, line.address, line.label, comment);
+    }
+    write_line_head(out, layout, line.address, line.bytes, line.byte_count);
+    int width = write_mnemonic(out, layout, line.mnemonic);
+    for (const std::string& operand : line.operand) {
+        if (operand.empty()) {
+            break;
+        }
+        out.put_text(operand);
+        width += static_cast<int>(operand.size());
+    }
+    write_comment_and_end(out, layout, width, line.comment);
+    out.flush();
+    return labelled;
 }

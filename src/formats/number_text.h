@@ -1,14 +1,25 @@
 #pragma once
-// Decimal and upper-case hexadecimal texts of small numbers, written
-// straight into strings: the decoder, the line writer and the image writers
-// need up to millions of them per run, and printf-style formatting
-// dominated their cost.
+// Decimal and upper-case hexadecimal texts of small numbers, the one number
+// formatter of every hot path: the passes and the line writers need millions
+// of them per run, and printf-style formatting dominated their cost. The
+// write_ forms store at a pointer and return the end; the append_ forms add
+// to a string.
 #include <cstdint>
 #include <string>
 
-// value in decimal, as "%u".
-inline void append_decimal(std::string& out, unsigned value)
+// value in decimal, as "%u"; at most 10 characters.
+inline char* write_decimal(char* out, unsigned value)
 {
+    // Registers, counts and bytes: one or two digits mostly.
+    if (value < 10) {
+        *out = static_cast<char>('0' + value);
+        return out + 1;
+    }
+    if (value < 100) {
+        out[0] = static_cast<char>('0' + value / 10);
+        out[1] = static_cast<char>('0' + value % 10);
+        return out + 2;
+    }
     char digits[10];
     int count = 0;
     do {
@@ -16,12 +27,14 @@ inline void append_decimal(std::string& out, unsigned value)
         value /= 10;
     } while (value != 0);
     while (count > 0) {
-        out += digits[--count];
+        *out++ = digits[--count];
     }
+    return out;
 }
 
-// value in upper-case hexadecimal with at least min_digits digits, as "%0*X".
-inline void append_hex(std::string& out, unsigned value, int min_digits)
+// value in upper-case hexadecimal with at least min_digits digits (at most
+// 8), as "%0*X".
+inline char* write_hex(char* out, unsigned value, int min_digits)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     char digits[8];
@@ -31,8 +44,21 @@ inline void append_hex(std::string& out, unsigned value, int min_digits)
         value >>= 4;
     } while (value != 0 || count < min_digits);
     while (count > 0) {
-        out += digits[--count];
+        *out++ = digits[--count];
     }
+    return out;
+}
+
+inline void append_decimal(std::string& out, unsigned value)
+{
+    char digits[10];
+    out.append(digits, static_cast<size_t>(write_decimal(digits, value) - digits));
+}
+
+inline void append_hex(std::string& out, unsigned value, int min_digits)
+{
+    char digits[8];
+    out.append(digits, static_cast<size_t>(write_hex(digits, value, min_digits) - digits));
 }
 
 inline std::string decimal_text(unsigned value)

@@ -98,7 +98,7 @@ TEST_F(LoadImage, ResetClearsWhatALoadSets)
     run.ctx.image.execute_address = 7;
     add_named_label(run.ctx.labels, "X", 0);
     run.ctx.labels.pending_start = 0x1234;
-    run.ctx.state.current_address = 9;
+    run.ctx.state.cursor.address = 9;
     run.ctx.state.code_end_offset = 9;
     reset_run_state(run.ctx);
     EXPECT_TRUE(run.ctx.image.bytes.empty());
@@ -106,7 +106,7 @@ TEST_F(LoadImage, ResetClearsWhatALoadSets)
     EXPECT_EQ(run.ctx.image.execute_address, 0);
     EXPECT_TRUE(run.ctx.labels.entries.empty());
     EXPECT_EQ(run.ctx.labels.pending_start, 0xFFFF);
-    EXPECT_EQ(run.ctx.state.current_address, 0);
+    EXPECT_EQ(run.ctx.state.cursor.address, 0);
     EXPECT_EQ(run.ctx.state.code_end_offset, 0);
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,37 +14,35 @@ std::string blanks(int count)
 
 class LineWriterTest : public ::testing::Test {
 protected:
-    LineWriterTest() : ctx(console) { ctx.state.output = &out; }
-
     // Lays the current record out in one of the four layout/mode combinations.
     std::string write(bool tabs, bool source)
     {
-        out.clear();
-        ctx.options.tab_layout = tabs;
-        ctx.options.source_mode = source;
-        write_line(ctx);
+        std::string out;
+        LineLayout layout;
+        layout.tabs = tabs;
+        layout.source = source;
+        write_list_line(line, labels, layout, out);
         return out;
     }
 
     // A labelled three-byte instruction with an operand comment.
     void fill_labelled_instruction()
     {
-        add_symbol_label(ctx.labels, "LOOP", "top", 0x1234);
-        ctx.line.address = 0x1234;
-        ctx.line.byte_count = 3;
-        ctx.line.bytes[0] = 0x42;
-        ctx.line.bytes[1] = 0x41;
-        ctx.line.bytes[2] = 0x7E;
-        ctx.line.label = "LOOP";
-        ctx.line.mnemonic = "LD";
-        ctx.line.operand[0] = "$0";
-        ctx.line.operand[1] = ",&H12";
-        ctx.line.comment = "tgt";
+        add_symbol_label(labels, "LOOP", "top", 0x1234);
+        line.address = 0x1234;
+        line.byte_count = 3;
+        line.bytes[0] = 0x42;
+        line.bytes[1] = 0x41;
+        line.bytes[2] = 0x7E;
+        line.label = "LOOP";
+        line.mnemonic = "LD";
+        line.operand[0] = "$0";
+        line.operand[1] = ",&H12";
+        line.comment = "tgt";
     }
 
-    std::ostringstream console;
-    RunContext ctx;
-    std::string out;
+    LabelStore labels;
+    ListLine line;
 };
 
 TEST_F(LineWriterTest, LabelledLineInEveryLayoutAndMode)
@@ -79,7 +76,7 @@ TEST_F(LineWriterTest, BlankLayoutPutsTheColumnsWhereTheyBelong)
 
 TEST_F(LineWriterTest, RecordWithOnlyAnAddress)
 {
-    ctx.line.address = 0x0100;
+    line.address = 0x0100;
     EXPECT_EQ(write(false, false), "0100: " + blanks(32) + "\r\n");
     EXPECT_EQ(write(true, false), "0100: \t\t\t\t\t\r\n");
     EXPECT_EQ(write(true, true), "\t\t\r\n");
@@ -92,12 +89,12 @@ TEST_F(LineWriterTest, TabAfterLabelOnlyWhenShorterThanEightWithColon)
         {"SEVENCH", "SEVENCH:\r\n"},
         {"SIXCHR", "SIXCHR:\t\r\n"},
     };
-    ctx.line.mnemonic = "NOP";
+    line.mnemonic = "NOP";
     for (const auto& [label, expected] : cases) {
-        ctx.line.label = label;  // not in the label list: no comment
+        line.label = label;  // not in the label list: no comment
         EXPECT_EQ(write(true, true), expected + "\tNOP\t\r\n") << label;
     }
-    ctx.line.label = "LONGNAME";
+    line.label = "LONGNAME";
     EXPECT_EQ(write(false, true), "LONGNAME: \r\n" + blanks(10) + "NOP     \r\n");
 }
 
@@ -113,44 +110,44 @@ TEST_F(LineWriterTest, CommentColumnFollowsTheWidthOfMnemonicAndOperands)
         {29, blanks(1), "\t"},     {30, "", "\t"},             {31, "", "\t"},
         {32, "", ""},              {40, "", ""},
     };
-    ctx.line.mnemonic = "LD";
-    ctx.line.comment = "c";
+    line.mnemonic = "LD";
+    line.comment = "c";
     for (const Case& c : cases) {
-        ctx.line.operand[0] = std::string(static_cast<size_t>(c.width - 8), 'X');
-        EXPECT_EQ(write(false, true), blanks(10) + "LD      " + ctx.line.operand[0] + c.blank_gap +
+        line.operand[0] = std::string(static_cast<size_t>(c.width - 8), 'X');
+        EXPECT_EQ(write(false, true), blanks(10) + "LD      " + line.operand[0] + c.blank_gap +
                                           "; c\r\n")
             << c.width;
-        EXPECT_EQ(write(true, true), "\tLD\t" + ctx.line.operand[0] + c.tab_gap + "; c\r\n")
+        EXPECT_EQ(write(true, true), "\tLD\t" + line.operand[0] + c.tab_gap + "; c\r\n")
             << c.width;
     }
 }
 
 TEST_F(LineWriterTest, LongAndBlankEndedMnemonics)
 {
-    ctx.line.mnemonic = "#INCBIN(LOGO.bmp)";
-    ctx.line.comment = "c";
+    line.mnemonic = "#INCBIN(LOGO.bmp)";
+    line.comment = "c";
     EXPECT_EQ(write(false, true), blanks(10) + "#INCBIN(LOGO.bmp)" + blanks(13) + "; c\r\n");
     EXPECT_EQ(write(true, true), "\t#INCBIN(LOGO.bmp)\t\t; c\r\n");
-    ctx.line.comment.clear();
-    ctx.line.mnemonic = "EIGHTCHR";
+    line.comment.clear();
+    line.mnemonic = "EIGHTCHR";
     EXPECT_EQ(write(true, true), "\tEIGHTCHR\r\n");
-    ctx.line.mnemonic = "SUP ";
-    ctx.line.operand[0] = "$1";
+    line.mnemonic = "SUP ";
+    line.operand[0] = "$1";
     EXPECT_EQ(write(false, true), blanks(10) + "SUP     $1\r\n");
     EXPECT_EQ(write(true, true), "\tSUP \t$1\r\n");
 }
 
 TEST_F(LineWriterTest, OperandsStopAtTheFirstEmptyField)
 {
-    ctx.line.mnemonic = "X";
-    ctx.line.operand[0] = "a";
-    ctx.line.operand[1] = ",b";
-    ctx.line.operand[2] = ",c";
-    ctx.line.operand[3] = ",d";
+    line.mnemonic = "X";
+    line.operand[0] = "a";
+    line.operand[1] = ",b";
+    line.operand[2] = ",c";
+    line.operand[3] = ",d";
     EXPECT_EQ(write(true, true), "\tX\ta,b,c,d\r\n");
-    ctx.line.operand[4] = ",e";
+    line.operand[4] = ",e";
     EXPECT_EQ(write(true, true), "\tX\ta,b,c,d,e\r\n");
-    ctx.line.operand[0].clear();
+    line.operand[0].clear();
     EXPECT_EQ(write(true, true), "\tX\t\r\n");
 }
 
@@ -168,12 +165,12 @@ TEST_F(LineWriterTest, CharacterColumnShowsOnlyPrintableBytes)
         {{0x1F}, "1F", " "},
         {{0x30, 0x31}, "3031", "01"},
     };
-    ctx.line.address = 0xABCD;
-    ctx.line.mnemonic = "DB";
+    line.address = 0xABCD;
+    line.mnemonic = "DB";
     for (const Case& c : cases) {
-        ctx.line.byte_count = static_cast<int16_t>(c.bytes.size());
+        line.byte_count = static_cast<int16_t>(c.bytes.size());
         for (size_t i = 0; i < c.bytes.size(); ++i) {
-            ctx.line.bytes[i] = c.bytes[i];
+            line.bytes[i] = c.bytes[i];
         }
         const int unused = 4 - static_cast<int>(c.bytes.size());
         EXPECT_EQ(write(true, false), "ABCD: " + c.hex + "\t\"" + c.shown + "\"\t\tDB\t\r\n") << c.hex;
@@ -182,6 +179,36 @@ TEST_F(LineWriterTest, CharacterColumnShowsOnlyPrintableBytes)
                                            "DB      \r\n")
             << c.hex;
     }
+}
+
+TEST_F(LineWriterTest, TellsWhetherALabelLineWasWritten)
+{
+    std::string out;
+    line.mnemonic = "NOP";
+    EXPECT_FALSE(write_list_line(line, labels, LineLayout{}, out));
+    line.label = "HERE";
+    EXPECT_TRUE(write_list_line(line, labels, LineLayout{}, out));
+}
+
+TEST(LineBuffer, TextsOfAnyLengthAndLineEndsInThem)
+{
+    std::string out = "head";
+    {
+        LineBuffer buffer(out);
+        const std::string long_text(3 * LineBuffer::kRoom + 5, 'x');
+        buffer.put('<');
+        buffer.put(long_text);
+        buffer.put_text("a\nb\n");
+        for (size_t i = 0; i < LineBuffer::kRoom; ++i) {
+            buffer.put_text("yz");  // forces flushes between parts
+        }
+        EXPECT_EQ(buffer.count(), 1 + long_text.size() + 6 + 2 * LineBuffer::kRoom);
+        buffer.flush();
+    }
+    EXPECT_EQ(out.size(), 4 + 1 + 3 * LineBuffer::kRoom + 5 + 6 + 2 * LineBuffer::kRoom);
+    EXPECT_EQ(out.substr(0, 5), "head<");
+    EXPECT_EQ(out.substr(5 + 3 * LineBuffer::kRoom + 5, 8), "a\r\nb\r\nyz");
+    EXPECT_EQ(out.substr(out.size() - 2), "yz");
 }
 
 }  // namespace

@@ -5,18 +5,51 @@
 #include <cstdio>
 #include <string>
 
+#include "disasm/instruction_text.h"
+
 namespace {
 
-// The operand fields joined with "|", so a comma in the wrong field shows.
-std::string joined(const DecodedInstruction& d)
+// The decoded instruction with its texts: the operand fields joined with
+// "|", so that a comma in the wrong field shows.
+struct Decoded {
+    Instruction instruction;
+    std::string mnemonic;
+    std::string operands;
+};
+
+Decoded decoded(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3, bool named = false,
+                bool word_area = false, uint16_t address = 0x1000)
 {
-    std::string out;
-    for (int i = 0; i < d.operand_count; ++i) {
-        if (i > 0)
-            out += "|";
-        out += d.operands[i];
+    const uint8_t bytes[4] = {b0, b1, b2, b3};
+    Decoded d;
+    d.instruction = decode(bytes, DecodeMode{address, word_area});
+    const Mnemonic mnemonic = d.instruction.mnemonic;
+    d.mnemonic = stem_name(mnemonic.stem).text;
+    if (mnemonic.width != 0) {
+        d.mnemonic += mnemonic.width;
     }
-    return out;
+    LineLayout layout;
+    layout.named_registers = named;
+    for (unsigned i = 0; i < d.instruction.operand_count; ++i) {
+        if (i > 0) {
+            d.operands += "|";
+        }
+        LineBuffer out(d.operands);
+        write_operand(out, d.instruction.operands[i], layout);
+        out.flush();
+    }
+    return d;
+}
+
+// The ",JR" suffix, when the instruction took one.
+const Reference* jr_suffix(const Instruction& instruction)
+{
+    for (unsigned i = 0; i < instruction.reference_count; ++i) {
+        if (instruction.references[i].form == ReferenceForm::RelativeSuffix) {
+            return &instruction.references[i];
+        }
+    }
+    return nullptr;
 }
 
 std::string hex_bytes(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
@@ -30,7 +63,7 @@ struct Case {
     uint8_t b0, b1, b2, b3;
     const char* mnemonic;
     const char* operands;
-    int length;
+    int length;  // with the ",JR" byte
 };
 
 void expect_cases(const Case* cases, size_t count, bool named)
@@ -38,11 +71,21 @@ void expect_cases(const Case* cases, size_t count, bool named)
     for (size_t i = 0; i < count; ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(hex_bytes(c.b0, c.b1, c.b2, c.b3));
-        DecodedInstruction d = decode_instruction(c.b0, c.b1, c.b2, c.b3, named, false);
+        const Decoded d = decoded(c.b0, c.b1, c.b2, c.b3, named);
         EXPECT_EQ(d.mnemonic, c.mnemonic);
-        EXPECT_EQ(joined(d), c.operands);
-        EXPECT_EQ(d.length, c.length);
+        EXPECT_EQ(d.operands, c.operands);
+        EXPECT_EQ(d.instruction.length, c.length);
     }
+}
+
+void expect_reference(const Instruction& instruction, unsigned index, AutoLabelKind kind,
+                      ReferenceForm form, uint16_t target)
+{
+    ASSERT_LT(index, instruction.reference_count);
+    const Reference& reference = instruction.references[index];
+    EXPECT_EQ(reference.kind, kind);
+    EXPECT_EQ(reference.form, form);
+    EXPECT_EQ(reference.target, target);
 }
 
 }  // namespace
@@ -63,15 +106,20 @@ TEST(OpcodeMap, DecodesTheDocumentedExamples)
         {0xCA, 0x65, 0xFF, 0x00, "ADBM", "$5|,&H1F|,8", 3},
         {0x30, 0x34, 0x12, 0x00, "JP", "Z,", 3},
         {0x00, 0x00, 0x00, 0x00, "ADC", "$0|,$31", 2},
-        // The last byte of an image: the missing bytes are 0xFF, so k is 3.
-        {0x02, 0xFF, 0xFF, 0xFF, "LD", "$31|,$31", 3},
+        // The last byte of an image: the missing bytes are 0xFF, so k is 3
+        // and j asks for the ",JR" byte.
+        {0x02, 0xFF, 0xFF, 0xFF, "LD", "$31|,$31", 4},
     };
     expect_cases(cases, std::size(cases), false);
 
-    DecodedInstruction jp = decode_instruction(0x30, 0x34, 0x12, 0x00, false, false);
-    EXPECT_EQ(jp.address_kind, AddressOperand::Branch);
-    EXPECT_EQ(jp.target_kind, AutoLabelKind::Jump);
-    EXPECT_EQ(jp.target, 0x1234);
+    const Instruction jp = decoded(0x30, 0x34, 0x12, 0x00).instruction;
+    EXPECT_EQ(jp.reference_count, 1);
+    expect_reference(jp, 0, AutoLabelKind::Jump, ReferenceForm::Branch, 0x1234);
+
+    // The displacement 0xFF at 0x1003 points 127 bytes back from itself.
+    const Instruction last = decoded(0x02, 0xFF, 0xFF, 0xFF).instruction;
+    EXPECT_EQ(last.reference_count, 1);
+    expect_reference(last, 0, AutoLabelKind::Jump, ReferenceForm::RelativeSuffix, 0x0F84);
 }
 
 // Every first byte with b1 = 0x25 (k 1, j clear, R1 $5), b2 = 0x47 (m 2,
@@ -363,14 +411,16 @@ TEST(OpcodeMap, EveryFirstByteDecodes)
         const Row& row = rows[i];
         ASSERT_EQ(row.b0, i) << "table out of order";
         SCOPED_TRACE(hex_bytes(row.b0, 0x25, 0x47, 0x12));
-        // j only matters through the decode step, so both settings must agree.
+        // j adds the ",JR" byte where the family takes it and leaves the
+        // mnemonic alone.
         for (uint8_t b1 : {uint8_t{0x25}, uint8_t{0xA5}}) {
-            DecodedInstruction d = decode_instruction(row.b0, b1, 0x47, 0x12, false, false);
+            const Decoded d = decoded(row.b0, b1, 0x47, 0x12);
+            const bool suffix = b1 == 0xA5 && row.jr;
             EXPECT_EQ(d.mnemonic, row.mnemonic);
-            EXPECT_EQ(d.length, row.length);
-            EXPECT_EQ(d.accepts_jr_suffix, row.jr);
+            EXPECT_EQ(d.instruction.length, row.length + (suffix ? 1 : 0));
+            EXPECT_EQ(jr_suffix(d.instruction) != nullptr, suffix);
             if (b1 == 0x25) {
-                EXPECT_EQ(joined(d), row.operands);
+                EXPECT_EQ(d.operands, row.operands);
             }
         }
     }
@@ -412,8 +462,8 @@ TEST(OpcodeMap, NamesChosenByK)
         for (unsigned k = 0; k < 4; ++k) {
             const uint8_t b1 = static_cast<uint8_t>(k << 5 | 5);
             SCOPED_TRACE(hex_bytes(row.b0, b1, 0x07, 0x00));
-            DecodedInstruction d = decode_instruction(row.b0, b1, 0x07, 0x00, false, false);
-            EXPECT_EQ(d.mnemonic + ":" + joined(d), row.by_k[k]);
+            const Decoded d = decoded(row.b0, b1, 0x07, 0x00);
+            EXPECT_EQ(d.mnemonic + ":" + d.operands, row.by_k[k]);
         }
     }
 }
@@ -461,49 +511,77 @@ TEST(OpcodeMap, ImmediateWordIsDecimalWhenTheHighByteIsZero)
 
 TEST(OpcodeMap, DataReferences)
 {
-    DecodedInstruction ldw = decode_instruction(0xD1, 0x05, 0x34, 0x12, false, false);
-    EXPECT_EQ(ldw.address_kind, AddressOperand::DataReference);
-    EXPECT_EQ(ldw.target_kind, AutoLabelKind::Data);
-    EXPECT_EQ(ldw.target, 0x1234);
-    EXPECT_EQ(ldw.data_text, "&H1234");
-
-    DecodedInstruction low = decode_instruction(0xD1, 0x05, 0x34, 0x00, false, false);
-    EXPECT_EQ(low.target, 0x0034);
-    EXPECT_EQ(low.data_text, "52");
+    const Decoded ldw = decoded(0xD1, 0x05, 0x34, 0x12);
+    EXPECT_EQ(ldw.operands, "$5");
+    EXPECT_EQ(ldw.instruction.reference_count, 1);
+    expect_reference(ldw.instruction, 0, AutoLabelKind::Data, ReferenceForm::DataValue, 0x1234);
+    expect_reference(decoded(0xD1, 0x05, 0x34, 0x00).instruction, 0, AutoLabelKind::Data,
+                     ReferenceForm::DataValue, 0x0034);
 
     // The word-wide area changes only absolute jump targets.
-    DecodedInstruction pre = decode_instruction(0xD7, 0x25, 0x00, 0x80, false, true);
-    EXPECT_EQ(joined(pre), "KY");
-    EXPECT_EQ(pre.address_kind, AddressOperand::DataReference);
-    EXPECT_EQ(pre.target_kind, AutoLabelKind::Data);
-    EXPECT_EQ(pre.target, 0x8000);
-    EXPECT_EQ(pre.data_text, "&H8000");
+    const Decoded pre = decoded(0xD7, 0x25, 0x00, 0x80, false, true);
+    EXPECT_EQ(pre.operands, "KY");
+    expect_reference(pre.instruction, 0, AutoLabelKind::Data, ReferenceForm::DataValue, 0x8000);
 }
 
 TEST(OpcodeMap, BranchTargets)
 {
-    DecodedInstruction cal = decode_instruction(0x77, 0x00, 0x20, 0x99, false, false);
-    EXPECT_EQ(cal.operand_count, 0);
-    EXPECT_EQ(cal.address_kind, AddressOperand::Branch);
-    EXPECT_EQ(cal.target_kind, AutoLabelKind::Call);
-    EXPECT_EQ(cal.target, 0x2000);
+    const Decoded cal = decoded(0x77, 0x00, 0x20, 0x99);
+    EXPECT_EQ(cal.instruction.operand_count, 0);
+    EXPECT_EQ(cal.instruction.reference_count, 1);
+    expect_reference(cal.instruction, 0, AutoLabelKind::Call, ReferenceForm::Branch, 0x2000);
 
     // In the word-wide area the byte after b1 is skipped.
-    DecodedInstruction wide = decode_instruction(0x30, 0x34, 0x00, 0x12, false, true);
-    EXPECT_EQ(wide.address_kind, AddressOperand::Branch);
-    EXPECT_EQ(wide.target_kind, AutoLabelKind::Jump);
-    EXPECT_EQ(wide.target, 0x1234);
+    const Instruction wide = decoded(0x30, 0x34, 0x00, 0x12, false, true).instruction;
+    expect_reference(wide, 0, AutoLabelKind::Jump, ReferenceForm::Branch, 0x1234);
     EXPECT_EQ(wide.length, 3);
-    EXPECT_EQ(decode_instruction(0x30, 0x34, 0x00, 0x12, false, false).target, 0x0034);
+    expect_reference(decoded(0x30, 0x34, 0x00, 0x12).instruction, 0, AutoLabelKind::Jump,
+                     ReferenceForm::Branch, 0x0034);
 
-    DecodedInstruction jr = decode_instruction(0xB5, 0x85, 0x11, 0x22, false, false);
-    EXPECT_EQ(joined(jr), "C,");
-    EXPECT_EQ(jr.address_kind, AddressOperand::Relative);
-    EXPECT_EQ(jr.target_kind, AutoLabelKind::Jump);
-    EXPECT_EQ(jr.displacement, 0x85);
-    EXPECT_EQ(jr.displacement_position, 2);
+    // JR counts from its displacement byte, in sign and magnitude; in the
+    // word-wide area from the instruction's own address.
+    const Decoded jr = decoded(0xB5, 0x85, 0x11, 0x22);
+    EXPECT_EQ(jr.operands, "C,");
+    expect_reference(jr.instruction, 0, AutoLabelKind::Jump, ReferenceForm::Branch, 0x0FFC);
+    expect_reference(decoded(0xB0, 0x05, 0, 0).instruction, 0, AutoLabelKind::Jump,
+                     ReferenceForm::Branch, 0x1006);
+    expect_reference(decoded(0xB0, 0x80, 0, 0).instruction, 0, AutoLabelKind::Jump,
+                     ReferenceForm::Branch, 0x1001);
+    expect_reference(decoded(0xB0, 0x05, 0, 0, false, true, 0x0003).instruction, 0,
+                     AutoLabelKind::Jump, ReferenceForm::Branch, 0x0008);
 
     for (uint8_t b0 : {uint8_t{0xDE}, uint8_t{0xDF}, uint8_t{0xF0}, uint8_t{0x02}})
-        EXPECT_EQ(decode_instruction(b0, 0x05, 0x10, 0x00, false, false).address_kind,
-                  AddressOperand::None);
+        EXPECT_EQ(decoded(b0, 0x05, 0x10, 0x00).instruction.reference_count, 0);
+}
+
+TEST(OpcodeMap, RelativeSuffixTargets)
+{
+    struct Row {
+        uint8_t b0, b1, b2, b3;
+        bool word_area;
+        uint16_t address;
+        int length;
+        uint16_t target;
+    };
+    const Row rows[] = {
+        // Two-byte instruction: the displacement is b2 at position 3.
+        {0x02, 0x85, 0x05, 0x00, false, 0x1000, 3, 0x1007},
+        {0x02, 0x85, 0x85, 0x00, false, 0x1000, 3, 0x0FFD},
+        // Three-byte instruction: b3 at position 4.
+        {0x02, 0xE5, 0x07, 0x03, false, 0x1000, 4, 0x1006},
+        // Word-wide area: every suffix counts from the address plus one.
+        {0x02, 0x85, 0x07, 0x00, true, 0x0004, 3, 0x0005},
+        {0x02, 0x85, 0x00, 0x02, true, 0x0004, 3, 0x0007},
+        {0x02, 0xE5, 0x07, 0x02, true, 0x0004, 4, 0x0007},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(hex_bytes(row.b0, row.b1, row.b2, row.b3));
+        const Instruction d =
+            decoded(row.b0, row.b1, row.b2, row.b3, false, row.word_area, row.address).instruction;
+        EXPECT_EQ(d.length, row.length);
+        const Reference* suffix = jr_suffix(d);
+        ASSERT_NE(suffix, nullptr);
+        EXPECT_EQ(suffix->kind, AutoLabelKind::Jump);
+        EXPECT_EQ(suffix->target, row.target);
+    }
 }

@@ -1,0 +1,51 @@
+#include "app/step_labels.h"
+
+#include <string>
+
+namespace {
+
+// Every generated label of a run is asked for here.
+void report_target(RunContext& ctx, AutoLabelKind kind, uint16_t address)
+{
+    add_auto_label(ctx.labels, ctx.image, ctx.console, kind, address);
+}
+
+// A data reference names its target in every pass, so its label (or the
+// label of the data area around it) is used even where no line shows it.
+void mark_data_reference(LabelStore& labels, uint16_t address)
+{
+    std::string name;
+    if (label_name_at(labels, address, name) == 0) {
+        return;
+    }
+    DataArea area;
+    if (find_data_area(labels, address, area) == 0) {
+        label_name_at(labels, area.start, name);
+    }
+}
+
+}  // namespace
+
+void apply_step_labels(RunContext& ctx, const Step& step)
+{
+    const bool decoded = step.kind == StepKind::Instruction ||
+                         (step.kind == StepKind::Stop &&
+                          step.stop == StopReason::UndefinedInstruction);
+    if (!decoded) {
+        return;
+    }
+    const Instruction& instruction = step.instruction;
+    for (unsigned i = 0; i < instruction.reference_count; ++i) {
+        const Reference& reference = instruction.references[i];
+        report_target(ctx, reference.kind, reference.target);
+        if (reference.kind == AutoLabelKind::Data) {
+            mark_data_reference(ctx.labels, reference.target);
+        }
+    }
+    if (ctx.options.label_offsets) {
+        const int32_t inner = first_inner_label(ctx.labels, step.at.address, instruction.length);
+        if (inner >= 0) {
+            report_target(ctx, AutoLabelKind::Jump, static_cast<uint16_t>(inner));
+        }
+    }
+}

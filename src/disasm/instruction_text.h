@@ -1,0 +1,53 @@
+#pragma once
+// The text of a decoded instruction: mnemonic, operands and the addresses
+// it refers to, named by the label list where it can, written straight into
+// the output line.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "disasm/instruction.h"
+#include "disasm/line_buffer.h"
+#include "disasm/line_layout.h"
+#include "symbols/labels.h"
+
+// How the final pass names addresses: the label list, which marks every
+// label it names as used, and the texts that a lookup copies out, kept from
+// line to line so that they keep their storage.
+class LabelNames {
+public:
+    explicit LabelNames(LabelStore& store);
+
+    // The label at address into name, marked used; false when none is there.
+    bool label_at(uint16_t address, std::string& name);
+    // The comment of the first label called name into comment.
+    void comment_of(const std::string& name, std::string& comment) const;
+
+    LabelStore& labels;
+    std::string text;     // the name found by the last name_reference
+    std::string comment;  // the line's comment: that of the label an operand names last
+    std::string label;    // the line's own label
+    std::string label_comment;
+
+private:
+    // What the label list held when the names were set up, which the final
+    // pass does not change: the addresses that have a label, one bit each
+    // (most lines have none, and the bit spares the lookup), and whether
+    // any label has a comment (without one every comment is empty).
+    std::vector<uint64_t> labelled_;
+    bool comments_ = false;
+};
+
+// Names the reference's target by the label at it or, for a data value or
+// a ",JR" target, by the label of the data area around it plus an offset.
+// True with the name in names.text and its label's comment in
+// names.comment; false leaves both as they were.
+bool name_reference(const Reference& reference, LabelNames& names);
+
+// One operand's text, with its commas and parentheses.
+void write_operand(LineBuffer& out, const Operand& operand, const LineLayout& layout);
+
+// The mnemonic column, the operands with every reference named, the
+// comment of the last label named, and the line end.
+void format_instruction(const Instruction& instruction, LabelNames& names,
+                        const LineLayout& layout, LineBuffer& out);
