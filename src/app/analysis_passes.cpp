@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/console.h"
+#include "app/run_messages.h"
 #include "app/pass_steps.h"
 #include "app/step_labels.h"
 
@@ -152,7 +153,7 @@ int run_analysis_passes(RunContext& ctx, bool from_execute)
             labels_off_pass(ctx, options, cache, labels.pending_start);
         }
         ++pass_count;
-        print_console(ctx.console, " PASS %d END \n", pass_count);
+        print_progress(ctx, " PASS %d END \n", pass_count);
 
         if (from_execute) {
             state.cursor = Cursor{labels.pending_start,

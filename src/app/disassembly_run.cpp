@@ -7,6 +7,7 @@
 #include "app/analysis_passes.h"
 #include "app/body_text.h"
 #include "app/console.h"
+#include "app/run_messages.h"
 #include "app/image_loading.h"
 #include "app/listing_frame.h"
 #include "app/output_file.h"
@@ -84,6 +85,7 @@ LineLayout layout_of(const RunOptions& options)
     layout.tabs = options.tab_layout;
     layout.source = options.source_mode;
     layout.named_registers = options.named_specific_registers;
+    layout.charset = options.charset;
     return layout;
 }
 
@@ -177,6 +179,7 @@ int publish_pictures(RunContext& ctx)
                              picture.failure.c_str());
             return 1;
         }
+        note_written(ctx, picture.path);
     }
     ctx.pictures.clear();
     return 0;
@@ -218,6 +221,7 @@ int disassemble_image(RunContext& ctx)
         report_failure(ctx, body.file, "File Create Error.\n");
         return 1;
     }
+    body.file.lf_line_ends = options.lf_line_ends;
     body.text.reserve(kTextRoom);
     ctx.state.output = &body.text;
     if (body.streamed) {
@@ -246,19 +250,23 @@ int disassemble_image(RunContext& ctx)
                    static_cast<uint32_t>(image_last) - first + 1, false, true);
     }
     ++pass_count;
-    print_console(ctx.console, " PASS %d END\n", pass_count);
-    print_console(ctx.console, "DISASSEMBLY COMPLETE\n");
+    print_progress(ctx, " PASS %d END\n", pass_count);
+    print_progress(ctx, "DISASSEMBLY COMPLETE\n");
     ctx.state.output = nullptr;
     ctx.state.output_file = nullptr;
     ctx.state.held_output = nullptr;
     ctx.state.label_line_marks = nullptr;
 
+    if (strict_failure(ctx)) {
+        return 1;
+    }
     bool written = true;
     if (options.source_mode) {
         if (!begin_output(body.file, ctx.output_name, ctx.source_identity)) {
             report_failure(ctx, body.file, "File Create Error.\n");
             return 1;
         }
+        body.file.lf_line_ends = options.lf_line_ends;
         std::string header = build_source_header(ctx, body.written);
         written = write_output_part(body.file, header);
         for (std::string& chunk : body.held) {
@@ -271,5 +279,6 @@ int disassemble_image(RunContext& ctx)
         report_failure(ctx, body.file, "List File Write Error.\n");
         return 1;
     }
+    note_written(ctx, body.file.path);
     return publish_pictures(ctx);
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "app/temp_files.h"
@@ -22,7 +23,7 @@ mode_t created_file_mode()
     return static_cast<mode_t>(0666 & ~mask);
 }
 
-bool write_all(int fd, const std::string& data)
+bool write_all(int fd, std::string_view data)
 {
     size_t done = 0;
     while (done < data.size()) {
@@ -36,6 +37,38 @@ bool write_all(int fd, const std::string& data)
         done += static_cast<size_t>(written);
     }
     return true;
+}
+
+// Writes data as the output asks: as it stands, or with each CR LF as LF.
+bool write_content(PendingOutput& output, std::string_view data)
+{
+    if (!output.lf_line_ends) {
+        return write_all(output.fd, data);
+    }
+    std::string text;
+    text.reserve(data.size() + 1);
+    size_t at = 0;
+    if (output.held_cr) {
+        output.held_cr = false;
+        if (data.empty() || data[0] != '\n') {
+            text += '\r';
+        }
+    }
+    while (at < data.size()) {
+        const size_t cr = data.find('\r', at);
+        if (cr == std::string_view::npos) {
+            text.append(data.substr(at));
+            break;
+        }
+        text.append(data.substr(at, cr - at));
+        if (cr + 1 == data.size()) {
+            output.held_cr = true;  // its LF may begin the next part
+        } else if (data[cr + 1] != '\n') {
+            text += '\r';
+        }
+        at = cr + 1;
+    }
+    return write_all(output.fd, text);
 }
 
 bool to_standard_output(const PendingOutput& output)
@@ -72,7 +105,7 @@ bool copy_to_standard_output(PendingOutput& output)
             copied = got == 0 || fail_with_errno(output);
             break;
         }
-        if (!write_all(STDOUT_FILENO, std::string(block.data(), static_cast<size_t>(got)))) {
+        if (!write_all(STDOUT_FILENO, std::string_view(block.data(), static_cast<size_t>(got)))) {
             copied = fail_with_errno(output);
             break;
         }
@@ -126,7 +159,9 @@ PendingOutput::PendingOutput(PendingOutput&& other) noexcept
     : path(std::move(other.path)),
       temp_path(std::exchange(other.temp_path, std::string())),
       fd(std::exchange(other.fd, -1)),
-      failure(std::move(other.failure))
+      failure(std::move(other.failure)),
+      lf_line_ends(other.lf_line_ends),
+      held_cr(other.held_cr)
 {
 }
 
@@ -138,6 +173,8 @@ PendingOutput& PendingOutput::operator=(PendingOutput&& other) noexcept
         temp_path = std::exchange(other.temp_path, std::string());
         fd = std::exchange(other.fd, -1);
         failure = std::move(other.failure);
+        lf_line_ends = other.lf_line_ends;
+        held_cr = other.held_cr;
     }
     return *this;
 }
@@ -147,6 +184,8 @@ bool begin_output(PendingOutput& output, const std::string& path, const FileIden
     abandon_output(output);
     output.path = path;
     output.failure.clear();
+    output.lf_line_ends = false;
+    output.held_cr = false;
     if (path.empty()) {
         output.failure = std::strerror(ENOENT);
         return false;
@@ -176,7 +215,7 @@ bool begin_output(PendingOutput& output, const std::string& path, const FileIden
 
 bool write_output_part(PendingOutput& output, std::string& data)
 {
-    const bool written = output.fd >= 0 && write_all(output.fd, data);
+    const bool written = output.fd >= 0 && write_content(output, data);
     if (!written && output.fd >= 0) {
         fail_with_errno(output);
     }
@@ -191,6 +230,14 @@ bool finish_output(PendingOutput& output)
 {
     if (output.fd < 0) {
         return !output.temp_path.empty();
+    }
+    if (output.held_cr) {
+        output.held_cr = false;
+        if (!write_all(output.fd, "\r")) {
+            fail_with_errno(output);
+            abandon_output(output);
+            return false;
+        }
     }
     const bool closed = close(output.fd) == 0;
     output.fd = -1;
@@ -225,7 +272,7 @@ bool commit_output(PendingOutput& output, const std::string& data)
     if (output.fd < 0) {
         return false;
     }
-    if (!write_all(output.fd, data)) {
+    if (!write_content(output, data)) {
         fail_with_errno(output);
         abandon_output(output);
         return false;

@@ -19,6 +19,10 @@ struct PendingOutput {
     std::string temp_path;  // the temporary file, empty when none is held
     int fd = -1;            // open while the content is written
     std::string failure;    // why the last step failed, for the diagnostics
+    // "--eol lf": every CR LF written becomes LF. A CR at the end of a part
+    // waits for the next part, which may begin with its LF.
+    bool lf_line_ends = false;
+    bool held_cr = false;
 };
 
 // Creates the temporary file for path. False when path cannot be written:

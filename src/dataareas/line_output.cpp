@@ -12,6 +12,7 @@ void write_line(RunContext& ctx)
     layout.tabs = ctx.options.tab_layout;
     layout.source = ctx.options.source_mode;
     layout.named_registers = ctx.options.named_specific_registers;
+    layout.charset = ctx.options.charset;
     const bool labelled = write_list_line(ctx.line, ctx.labels, layout, *ctx.state.output);
     if (labelled && ctx.state.label_line_marks != nullptr) {
         (*ctx.state.label_line_marks)[ctx.line.address] = 1;

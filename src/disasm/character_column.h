@@ -8,5 +8,9 @@
 // half-width katakana of 0xA1-0xDF as UTF-8, else ".".
 enum class Charset { Raw, Ascii, Utf8 };
 
+// Writes the one character that shows byte (one byte of text, three for a
+// katakana in UTF-8) and returns the end.
+char* put_shown_character(char* out, uint8_t byte, Charset charset);
+
 // Appends the one character that shows byte.
 void append_shown_character(std::string& out, uint8_t byte, Charset charset);

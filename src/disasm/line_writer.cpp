@@ -31,18 +31,25 @@ constexpr std::array<char, 256> kShownCharacters = make_shown_characters();
 
 // The bytes and their character column for count (1 to 4) of the four
 // bytes. All four are written, and only count of them kept.
-char* put_bytes_and_characters(char* out, bool tabs, const uint8_t* bytes, int count)
+char* put_bytes_and_characters(char* out, const LineLayout& layout, const uint8_t* bytes, int count)
 {
+    const bool tabs = layout.tabs;
     // Taken first: the text written below could alias them.
     const uint8_t b[4] = {bytes[0], bytes[1], bytes[2], bytes[3]};
     put_hex2(put_hex2(put_hex2(put_hex2(out, b[0]), b[1]), b[2]), b[3]);
     out += 2 * count;
     out = tabs ? put_literal(out, "\t") : put_blanks(out, 2 * (4 - count) + 2);
     *out++ = '"';
-    for (int position = 0; position < 4; ++position) {
-        out[position] = kShownCharacters[b[position]];
+    if (layout.charset == Charset::Raw) {
+        for (int position = 0; position < 4; ++position) {
+            out[position] = kShownCharacters[b[position]];
+        }
+        out += count;
+    } else {
+        for (int position = 0; position < count; ++position) {
+            out = put_shown_character(out, b[position], layout.charset);
+        }
     }
-    out += count;
     *out++ = '"';
     return tabs ? put_literal(out, "\t") : put_blanks(out, 7 - count);
 }
@@ -86,7 +93,7 @@ void write_line_head(LineBuffer& out, const LineLayout& layout, uint16_t address
     if (!layout.source) {
         at = put_address(at, address);
         if (byte_count > 0) {
-            at = put_bytes_and_characters(at, layout.tabs, bytes, byte_count > 4 ? 4 : byte_count);
+            at = put_bytes_and_characters(at, layout, bytes, byte_count > 4 ? 4 : byte_count);
         } else {
             at = layout.tabs ? put_literal(at, "\t\t\t") : put_blanks(at, 14);
         }
