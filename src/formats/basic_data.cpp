@@ -1,5 +1,6 @@
 #include "formats/basic_data.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -94,15 +95,79 @@ void end_checked_line(std::string& out, unsigned line_sum)
     append_line_end(out);
 }
 
+// The first DATA line that the BASIC writer puts first:
+// "999 DATA NAME,&Hssss,&Heeee,&Hxxxx" (blanks already dropped).
+bool parse_basic_header(const std::string& line, BasicHeader& header)
+{
+    const size_t data_at = line.find("DATA");
+    if (data_at == std::string::npos ||
+        line.find_first_not_of("0123456789") != data_at) {
+        return false;
+    }
+    const std::string_view rest = std::string_view(line).substr(data_at + 4);
+    const size_t name_end = rest.find(',');
+    if (name_end == 0 || name_end == std::string_view::npos) {
+        return false;
+    }
+    uint16_t values[3] = {0, 0, 0};
+    size_t at = name_end;
+    for (uint16_t& value : values) {
+        if (rest.substr(at, 3) != ",&H") {
+            return false;
+        }
+        const size_t digits_at = at + 3;
+        const size_t end = std::min(rest.find(',', digits_at), rest.size());
+        const size_t digits = end - digits_at;
+        if (digits < 1 || digits > 4 || !scan_hex(rest.substr(digits_at), digits, value) ||
+            rest.substr(digits_at, digits).find_first_not_of("0123456789ABCDEFabcdef") !=
+                std::string_view::npos) {
+            return false;
+        }
+        at = end;
+    }
+    if (at != rest.size()) {
+        return false;
+    }
+    header = BasicHeader{values[0], values[1], values[2]};
+    return true;
+}
+
 }  // namespace
+
+bool find_basic_header(InputSource& source, BasicHeader& header)
+{
+    std::string line;
+    uint16_t result = 0;
+    do {
+        result = read_packed_line(source, line);
+        const size_t data_at = line.find("DATA");
+        if (data_at != std::string::npos && data_at + 4 < line.size()) {
+            return result != kLineCut && parse_basic_header(line, header);
+        }
+    } while (result == 0);
+    return false;
+}
 
 ReadOutcome read_basic_data(InputSource& source, const ReaderOptions& options)
 {
     ReadOutcome outcome;
-    if (!take_load_addresses(options, outcome)) {
+    BasicHeader header;
+    const bool has_header = find_basic_header(source, header);
+    if (!rewind_source(source)) {
+        report_console(outcome.report, "File seek error.\n");
+        return outcome;
+    }
+    if (!has_header && !take_load_addresses(options, outcome)) {
         return outcome;
     }
     WorkImage& image = outcome.image;
+    if (has_header) {
+        // The header stands in for "/adr"; values given there still win.
+        const std::vector<uint16_t>& given = options.load_addresses;
+        image.start_address = !given.empty() ? given[0] : header.start;
+        image.execute_address = given.size() > 1 ? given[1] : header.execute;
+    }
+    bool header_pending = has_header;
     const uint32_t room = kMaxImageSize - image.start_address;
 
     std::string line;
@@ -119,8 +184,12 @@ ReadOutcome read_basic_data(InputSource& source, const ReaderOptions& options)
         }
         // Only DATA with at least one character after it counts.
         const size_t data_at = line.find("DATA");
-        if (data_at != std::string::npos && data_at + 4 < line.size() &&
-            !read_data_statement(line, data_at, source.line_counter, outcome)) {
+        const bool data = data_at != std::string::npos && data_at + 4 < line.size();
+        if (data && header_pending) {
+            header_pending = false;  // the header's own line holds no bytes
+            continue;
+        }
+        if (data && !read_data_statement(line, data_at, source.line_counter, outcome)) {
             return outcome;
         }
     } while (result == 0);

@@ -1,6 +1,7 @@
 #pragma once
 // BASIC DATA and quick-loader forms: the image as numbered DATA lines of a
 // BASIC program.
+#include <cstdint>
 #include <string>
 
 #include "formats/image_reader.h"
@@ -8,8 +9,20 @@
 
 // Reads every line holding DATA: hexadecimal pairs up to the first ',',
 // then a hexadecimal checksum of the low byte of their sum. Addresses come
-// from "/adr".
+// from "/adr", or from the header that the writer puts first (the values
+// of "/adr" still win).
 ReadOutcome read_basic_data(InputSource& source, const ReaderOptions& options);
+
+// The addresses of the writer's header "999 DATA NAME,&Hssss,&Heeee,&Hxxxx".
+struct BasicHeader {
+    uint16_t start = 0;
+    uint16_t end = 0;
+    uint16_t execute = 0;
+};
+
+// True when the first DATA line of source is such a header. Reads from the
+// source; rewind it afterwards.
+bool find_basic_header(InputSource& source, BasicHeader& header);
 
 // Header line 999 with the name and hexadecimal addresses, then lines from
 // 1000 of eight bytes each with a checksum, and a closing 0x1A.

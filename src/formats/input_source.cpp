@@ -127,3 +127,13 @@ bool source_seek(InputSource& source, uint64_t position)
     source.position = static_cast<size_t>(position);
     return true;
 }
+
+bool rewind_source(InputSource& source)
+{
+    source.bytes_taken = 0;
+    source.too_large = false;
+    source.line_counter = 0;
+    source.next_line = 1;
+    source.after_cr = false;
+    return source_seek(source, 0);
+}

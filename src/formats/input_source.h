@@ -73,3 +73,6 @@ size_t source_read(InputSource& source, uint8_t* out, size_t count);
 bool source_size(InputSource& source, uint64_t& size);
 // Moves the read position; false when that is not possible.
 bool source_seek(InputSource& source, uint64_t position);
+// Back to the first byte, with the read count and line numbers as before
+// the first read: for readers that look ahead before they read.
+bool rewind_source(InputSource& source);

@@ -253,13 +253,7 @@ ReadOutcome read_intel_hex(InputSource& source, const ReaderOptions& options)
 ReadOutcome read_hex_source(InputSource& source, const ReaderOptions& options)
 {
     const bool intel = starts_like_intel_hex(source);
-    // Back to the start, as a source that was never read.
-    source.bytes_taken = 0;
-    source.too_large = false;
-    source.next_line = 1;
-    source.line_counter = 0;
-    source.after_cr = false;
-    if (!source_seek(source, 0)) {
+    if (!rewind_source(source)) {
         ReadOutcome outcome;
         report_console(outcome.report, "File seek error.\n");
         return outcome;

@@ -95,8 +95,9 @@ TEST(BasicDataReader, RefusesBadInputWithItsMessages)
         {"1 DATA 0102\n", {0x1000}, "1DATA0102\nBAS File Read Error.\n"},
         {"1 DATA 01G2,00\n", {0x1000}, "1DATA01G2,00Illigal data\n"},
         {"1 DATA 01,x\n", {0x1000}, "1DATA01,xIlligal data\n"},
-        {"999 DATA PROG.BIN,&H1000,&H1009,&H0\n", {0x1000},
-         "999DATAPROG.BIN,&H1000,&H1009,&H0Illigal data\n"},
+        // Not the writer's header (that is read as one): three values only.
+        {"999 DATA PROG.BIN,&H1000,&H1009\n", {0x1000},
+         "999DATAPROG.BIN,&H1000,&H1009Illigal data\n"},
         {"1 DATA 0102,124\n", {0x1000}, "1DATA0102,124\nLine 1:Sum Error. 4 3 124\n"},
         {"1 REM\r\n\r\n3 DATA 123,16\r\n", {0x1000}, "3DATA123,16\nLine 3:Sum Error. 3 15 16\n"},
         {"1 DATA FFFFFFFFFFFFFFFF,F8\n2 DATA FFFFFFFFFFFFFFFF,F8\n3 DATA 11,11\n", {0xFFF0},
