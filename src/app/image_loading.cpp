@@ -14,6 +14,49 @@
 
 namespace {
 
+// The last console message of a report, without its line end.
+std::string last_message(const Report& report)
+{
+    for (auto line = report.rbegin(); line != report.rend(); ++line) {
+        if (line->channel == ReportChannel::Console) {
+            std::string text = line->text;
+            while (!text.empty() && text.back() == '\n') {
+                text.pop_back();
+            }
+            const size_t last_line = text.rfind('\n');
+            return last_line == std::string::npos ? text : text.substr(last_line + 1);
+        }
+    }
+    return std::string();
+}
+
+// A reader's refusal, once more on standard error with the file and, for
+// the text forms, the line: "hd61dis: FILE:LINE: message". Readers that
+// name the line themselves have already done so.
+void name_read_failure(RunContext& ctx, const Report& report, uint64_t line)
+{
+    for (const ReportLine& reported : report) {
+        if (reported.channel == ReportChannel::Diagnostic) {
+            return;
+        }
+    }
+    std::string message = last_message(report);
+    const char* name = ctx.options.source_name.c_str();
+    // "Line 12:Sum Error. ..." carries its own line number.
+    if (message.rfind("Line ", 0) == 0 && message.find(':') != std::string::npos) {
+        const size_t colon = message.find(':');
+        print_diagnostic(ctx.diagnostics, "%s:%s: %s", name, message.substr(5, colon - 5).c_str(),
+                         message.substr(colon + 1).c_str());
+    } else if (message == "Address not defined.") {
+        print_diagnostic(ctx.diagnostics, "%s: no load address; give it with /adr START", name);
+    } else if (line != 0 && message != "Source file too large." && message != "File read error.") {
+        print_diagnostic(ctx.diagnostics, "%s:%llu: %s", name, static_cast<unsigned long long>(line),
+                         message.c_str());
+    } else {
+        print_diagnostic(ctx.diagnostics, "%s: %s", name, message.c_str());
+    }
+}
+
 // Reads the source with the reader its extension chose into ctx.image,
 // printing what the reader reports. False after a failure message.
 bool read_source(RunContext& ctx, ImageReader reader)
@@ -21,8 +64,11 @@ bool read_source(RunContext& ctx, ImageReader reader)
     const RunOptions& options = ctx.options;
     print_progress(ctx, "Input : %s \n", options.source_name.c_str());
     InputSource source;
-    if (!open_file_source(source, options.source_name, nullptr, &ctx.source_identity)) {
+    OpenFailure failure = OpenFailure::None;
+    if (!open_file_source(source, options.source_name, &failure, &ctx.source_identity)) {
         print_console(ctx.console, "Invalid File Name.\n");
+        print_diagnostic(ctx.diagnostics, "%s: %s", options.source_name.c_str(),
+                         open_failure_text(failure));
         return false;
     }
     if (options.verbose) {
@@ -31,9 +77,11 @@ bool read_source(RunContext& ctx, ImageReader reader)
     const ReaderOptions reading{options.load_addresses, options.source_name, options.skip,
                                 options.length_limit};
     ReadOutcome read = reader(source, reading);
+    const uint64_t failed_line = source.line_counter;
     close_source(source);
     print_run_report(ctx, read.report);
     if (!read.loaded) {
+        name_read_failure(ctx, read.report, failed_line);
         return false;
     }
     ctx.image = std::move(read.image);
@@ -46,6 +94,8 @@ bool check_image(RunContext& ctx)
     WorkImage& image = ctx.image;
     if (image.size == 0) {
         print_console(ctx.console, "File no data.\n");
+        print_diagnostic(ctx.diagnostics, "%s: the source holds no bytes of an image",
+                         ctx.options.source_name.c_str());
         return false;
     }
     if (image.execute_address != 0 &&
@@ -108,6 +158,10 @@ int load_image(RunContext& ctx)
     std::string upper_extension;
     if (!name_output(ctx, upper_extension)) {
         print_console(ctx.console, "Invalid Source File Name.\n");
+        print_diagnostic(ctx.diagnostics,
+                         "%s: the file name needs an extension other than the output's; or "
+                         "name the output with -o",
+                         options.source_name.c_str());
         return kLoadFailed;
     }
     const ImageReader reader = options.from_form.empty() ? reader_for_extension(upper_extension)

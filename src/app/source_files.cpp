@@ -118,3 +118,12 @@ bool open_file_source(InputSource& source, const std::string& path, OpenFailure*
     source = descriptor_source(fd);
     return true;
 }
+
+const char* open_failure_text(OpenFailure failure)
+{
+    switch (failure) {
+    case OpenFailure::NotRegular: return "not a regular file";
+    case OpenFailure::Unreadable: return "cannot be opened for reading";
+    default: return "no such file";
+    }
+}

@@ -14,6 +14,9 @@ enum class OpenFailure {
     Unreadable,  // it exists but cannot be opened for reading
 };
 
+// What failure says, for the diagnostics: "no such file" and the like.
+const char* open_failure_text(OpenFailure failure);
+
 // Opens path as source, reading the file from its start. The open itself
 // never blocks (a FIFO without a writer would otherwise wait for one);
 // anything but a regular file is refused. On false, failure (when given)

@@ -11,15 +11,6 @@ namespace {
 
 constexpr const char* kSymbolFileName = "symbol.h";
 
-const char* failure_text(OpenFailure failure)
-{
-    switch (failure) {
-    case OpenFailure::NotRegular: return "not a regular file";
-    case OpenFailure::Unreadable: return "cannot be opened for reading";
-    default: return "no such file";
-    }
-}
-
 // name is how messages call the file: "symbol.h", or the name given.
 uint16_t read_symbol_path(RunContext& ctx, const std::string& path, const std::string& name,
                           bool named)
@@ -29,13 +20,13 @@ uint16_t read_symbol_path(RunContext& ctx, const std::string& path, const std::s
     if (!open_file_source(source, path, &failure)) {
         if (named) {
             print_console(ctx.console, "Symbol file not found.\n");
-            print_diagnostic(ctx.diagnostics, "%s: %s", name.c_str(), failure_text(failure));
+            print_diagnostic(ctx.diagnostics, "%s: %s", name.c_str(), open_failure_text(failure));
             return kNamedSymbolFileMissing;
         }
         // A missing file is the normal case of a run without symbols.
         if (failure == OpenFailure::NotRegular || failure == OpenFailure::Unreadable) {
             print_run_warning(ctx, "%s: %s; no symbols are read", name.c_str(),
-                          failure_text(failure));
+                          open_failure_text(failure));
         }
         return status::kNormal;
     }

@@ -254,3 +254,38 @@ TEST(LongOptions, IntelHexGapsWarnAndFaultsNameTheLine)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LongOptions, EveryFailureNamesFileAndReasonOnStandardError)
+{
+    struct Case {
+        std::string source;
+        std::string content;
+        std::vector<std::string> args;
+        std::string errors;
+    };
+    const Case cases[] = {
+        {"", "", {"missing.bin", "/adr", "0"}, "hd61dis: missing.bin: no such file\n"},
+        {"PROG", "x", {"PROG", "/adr", "0"},
+         "hd61dis: PROG: the file name needs an extension other than the output's; or name the "
+         "output with -o\n"},
+        {"p.bin", "x", {"p.bin"}, "hd61dis: p.bin: no load address; give it with /adr START\n"},
+        {"e.bin", "", {"e.bin", "/adr", "0"}, "hd61dis: e.bin: the source holds no bytes of an image\n"},
+        {"p.pbf", "N,0,2\r\n", {"p.pbf"}, "hd61dis: p.pbf:1: PBF File Read Error.\n"},
+        {"p.bmp", "BM", {"p.bmp"}, "hd61dis: p.bmp: Illigal bitmap data file.\n"},
+        {"p.bas", "10 REM\r\n20 DATA 01,02\r\n", {"p.bas", "/adr", "0"},
+         "hd61dis: p.bas:2: Sum Error. 2 1 2\n"},
+        {"p.txt", "01 G0\r\n", {"p.txt", "/adr", "0"}, "hd61dis: p.txt:1: Illigal data\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        TempFolder folder;
+        if (!c.source.empty()) folder.write(c.source, c.content);
+        const ToolRun run = folder.run(c.args);
+        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(run.errors, c.errors);
+    }
+}
+
+}  // namespace

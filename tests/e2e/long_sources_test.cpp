@@ -27,6 +27,7 @@ struct LongRun {
     std::string content;
     std::vector<std::string> switches;
     std::string console;  // after the banner and the "Input" line
+    std::string errors;   // the line on standard error that names file and line
 };
 
 void expect_refused(const LongRun& row)
@@ -38,7 +39,7 @@ void expect_refused(const LongRun& row)
     args.insert(args.end(), row.switches.begin(), row.switches.end());
     const ToolRun run = folder.run(args);
     EXPECT_EQ(run.console, kBanner + "Input : " + row.source + " \n" + row.console);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, row.errors);
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(folder.entries(), std::vector<std::string>{row.source});
 }
@@ -50,13 +51,14 @@ TEST(LongSources, LineNumbersPast65535)
     const size_t lines = 70000;
     const LongRun rows[] = {
         {"bas sum error", "p.bas", repeat("10 REM\r\n", lines) + "20 DATA 01,02\r\n", {"/adr", "0", "/pj"},
-         "20DATA01,02\nLine 70001:Sum Error. 2 1 2\n"},
+         "20DATA01,02\nLine 70001:Sum Error. 2 1 2\n", "hd61dis: p.bas:70001: Sum Error. 2 1 2\n"},
         {"bas after 65536 empty lines", "p.bas", repeat("\n", 65536) + "20 DATA 01,02\n", {"/adr", "0", "/pj"},
-         "20DATA01,02\nLine 65537:Sum Error. 2 1 2\n"},
+         "20DATA01,02\nLine 65537:Sum Error. 2 1 2\n", "hd61dis: p.bas:65537: Sum Error. 2 1 2\n"},
         {"hex sum error", "p.HEX", repeat("100000\r", lines) + "1000 01:02\r", {"/pj"},
-         "100001:02\nLine 70001:Sum Error. 2 1 2\n"},
+         "100001:02\nLine 70001:Sum Error. 2 1 2\n", "hd61dis: p.HEX:70001: Sum Error. 2 1 2\n"},
         {"hex address gap", "p.HEX", repeat("100000\r\n", 131072) + "1001 01:01\r\n", {"/pj"},
-         "100101:01\nLine 131073:Illigal Address 1000 1001\n"},
+         "100101:01\nLine 131073:Illigal Address 1000 1001\n",
+         "hd61dis: p.HEX:131073: Illigal Address 1000 1001\n"},
     };
     for (const LongRun& row : rows) {
         expect_refused(row);
@@ -123,10 +125,11 @@ TEST(LongSources, FaultFarIntoALongTextDumpLine)
     const std::string pairs = hex_pairs(patterned_bytes(1000));
     const std::string faulty = pairs.substr(0, 700) + "zz" + pairs.substr(702);
     const LongRun row = {"bad pair in the third piece", "prog.txt", faulty + "\r\n", {"/adr", "0x1000", "/b"},
-                         faulty.substr(512, 256) + "Illigal data\n"};
+                         faulty.substr(512, 256) + "Illigal data\n", "hd61dis: prog.txt:1: Illigal data\n"};
     expect_refused(row);
     const LongRun full = {"more than the room above the start", "prog.txt", pairs + "\r\n",
-                          {"/adr", "0xFF00", "/b"}, pairs.substr(512, 256) + "\nBuffer over flow.\n"};
+                          {"/adr", "0xFF00", "/b"}, pairs.substr(512, 256) + "\nBuffer over flow.\n",
+                          "hd61dis: prog.txt:1: Buffer over flow.\n"};
     expect_refused(full);
 }
 
@@ -144,7 +147,7 @@ TEST(LongSources, TextSourcePast64MiBIsRefused)
     folder.write("big.bin", "older output");
     const ToolRun run = folder.run({"big.txt", "/adr", "0", "/b"});
     EXPECT_EQ(run.console, kBanner + "Input : big.txt \nSource file too large.\n");
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, "hd61dis: big.txt: Source file too large.\n");
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(folder.read("big.bin"), "older output");
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"big.bin", "big.txt"}));

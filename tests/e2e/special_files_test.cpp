@@ -36,7 +36,7 @@ TEST(SpecialFiles, SourceThatIsNoRegularFileIsRefused)
             ASSERT_TRUE(special.make(folder.file(source)));
             const ToolRun run = folder.run({source, "/adr", "0", "/pj"}, kTimeLimit);
             EXPECT_EQ(run.console, kBanner + "Input : " + source + " \nInvalid File Name.\n");
-            EXPECT_EQ(run.errors, "");
+            EXPECT_EQ(run.errors, "hd61dis: " + std::string(source) + ": not a regular file\n");
             EXPECT_EQ(run.exit_status, 1);
             EXPECT_EQ(folder.entries(), std::vector<std::string>{source});
         }
