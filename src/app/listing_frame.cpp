@@ -136,7 +136,7 @@ void put_map_entry(LineBuffer& out, const LabelEntry& entry, bool ends_line)
 {
     const std::string_view name(entry.name.c_str());  // the text up to any NUL, as %s shows it
     out.put(' ');
-    out.put_text(name);
+    out.put(name);
     char* at = out.reserve(32);
     if (name.size() < 16) {
         at = put_blanks(at, static_cast<int>(16 - name.size()));

@@ -102,7 +102,7 @@ void write_reference(LineBuffer& out, const Reference& reference, LabelNames& na
     }
     if (named) {
         out.commit(at);
-        out.put_text(names.text);
+        out.put(names.text);
     } else if (reference.form == ReferenceForm::DataValue) {
         out.commit(put_core(at, Operand{OperandKind::Word, 0, 0, reference.target}, false));
     } else {

@@ -103,7 +103,9 @@ public:
         *at = c;
         end_ = at + 1;
     }
-    // Text as it stands (texts of the program's own, which hold no line end).
+    // Text as it stands: texts of the program's own, and label names (the
+    // symbol file admits letters, digits and a few signs in them; the
+    // others are made up here), which hold no line end.
     void put(std::string_view text)
     {
         if (text.size() > kRoom) {
@@ -116,7 +118,8 @@ public:
         std::memcpy(at, text.data(), text.size());
         end_ = at + text.size();
     }
-    // Text from the label list or the symbol file: a "\n" in it becomes CR LF.
+    // Any other text, such as a comment from the symbol file: a "\n" in it
+    // becomes CR LF.
     void put_text(std::string_view text)
     {
         if (text.size() > kRoom / 2) {

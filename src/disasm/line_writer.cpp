@@ -58,7 +58,7 @@ void write_label_line(LineBuffer& out, const LineLayout& layout, uint16_t addres
     }
     // The label and its colon.
     const int label_length = static_cast<int>(label.size()) + 1;
-    out.put_text(label);
+    out.put(label);
     char* at = out.reserve(kHeadRoom);
     *at++ = ':';
     if (layout.tabs) {
