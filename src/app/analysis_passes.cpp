@@ -1,11 +1,11 @@
 #include "app/analysis_passes.h"
 
+#include <ostream>
 #include <vector>
 
-#include "app/console.h"
-#include "app/run_messages.h"
 #include "app/pass_steps.h"
 #include "app/step_labels.h"
+#include "disasm/line_buffer.h"
 
 namespace {
 
@@ -49,6 +49,7 @@ struct LabelsOffCache {
     // and until then, while a pass is on its way, that of its own step.
     std::vector<PendingEffect> effects;
     std::vector<bool> known;
+    std::vector<uint16_t> path;  // the offsets of the pass under way, kept for its storage
 };
 
 struct DecodedOnce {
@@ -86,7 +87,8 @@ void labels_off_pass(RunContext& ctx, const StepOptions& options, LabelsOffCache
         cache.known.resize(kOffsetCount);
     }
     // Offsets only grow along a pass, so the walk meets no offset twice.
-    std::vector<uint16_t> path;
+    std::vector<uint16_t>& path = cache.path;
+    path.clear();
     uint16_t offset = ctx.state.cursor.offset;
     while (!cache.known[offset]) {
         const DecodedOnce once = decode_once(ctx, options, offset);
@@ -110,6 +112,17 @@ void labels_off_pass(RunContext& ctx, const StepOptions& options, LabelsOffCache
     }
     const uint16_t first = path.empty() ? offset : path[0];
     ctx.labels.pending_start = apply_effect(cache.effects[first], pending_before);
+}
+
+// " PASS %d END \n": a start that creeps down can take tens of thousands of
+// passes, so the line is put together without printf.
+void print_pass_end(std::ostream& console, int pass_count)
+{
+    char text[32];
+    char* end = put_literal(text, " PASS ");
+    end = write_decimal(end, static_cast<unsigned>(pass_count));
+    end = put_literal(end, " END \n");
+    console.write(text, end - text);
 }
 
 void full_pass(RunContext& ctx, const StepOptions& options)
@@ -153,7 +166,9 @@ int run_analysis_passes(RunContext& ctx, bool from_execute)
             labels_off_pass(ctx, options, cache, labels.pending_start);
         }
         ++pass_count;
-        print_progress(ctx, " PASS %d END \n", pass_count);
+        if (!ctx.options.quiet) {
+            print_pass_end(ctx.console, pass_count);
+        }
 
         if (from_execute) {
             state.cursor = Cursor{labels.pending_start,

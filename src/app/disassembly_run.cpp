@@ -161,6 +161,45 @@ void write_last_address(RunContext& ctx, BodyOutput& body, bool consumed, bool t
     render_range(ctx, body, cursor.offset, cursor.offset);
 }
 
+// After the final pass: address 0xFFFF when no line shows it, and with
+// "/d" or "/d1" the rest of the image from the end of the code as DB lines.
+void write_image_end(RunContext& ctx, BodyOutput& body, bool consumed)
+{
+    const WorkImage& image = ctx.image;
+    const uint16_t image_last = static_cast<uint16_t>(image.end_address - image.start_address);
+    const bool tail_follows =
+        ctx.options.data_tail != 0 && image_last >= ctx.state.code_end_offset;
+    write_last_address(ctx, body, consumed, tail_follows);
+    if (tail_follows) {
+        const uint16_t first = ctx.state.code_end_offset;
+        render_db_lines(ctx, first, image_last);
+        note_piece(body, static_cast<uint16_t>(image.start_address + first),
+                   static_cast<uint32_t>(image_last) - first + 1, false, true);
+    }
+}
+
+// The run state's body output points at body until the body is written.
+void attach_body(RunState& state, BodyOutput& body)
+{
+    body.text.reserve(kTextRoom);
+    state.output = &body.text;
+    if (body.streamed) {
+        state.output_file = &body.file;
+    } else {
+        state.held_output = &body.held;
+        body.written.label_lines.assign(65536, 0);
+        state.label_line_marks = &body.written.label_lines;
+    }
+}
+
+void detach_body(RunState& state)
+{
+    state.output = nullptr;
+    state.output_file = nullptr;
+    state.held_output = nullptr;
+    state.label_line_marks = nullptr;
+}
+
 void report_failure(RunContext& ctx, const PendingOutput& file, const char* message)
 {
     print_console(ctx.console, "%s", message);
@@ -222,15 +261,7 @@ int disassemble_image(RunContext& ctx)
         return 1;
     }
     body.file.lf_line_ends = options.lf_line_ends;
-    body.text.reserve(kTextRoom);
-    ctx.state.output = &body.text;
-    if (body.streamed) {
-        ctx.state.output_file = &body.file;
-    } else {
-        ctx.state.held_output = &body.held;
-        body.written.label_lines.assign(65536, 0);
-        ctx.state.label_line_marks = &body.written.label_lines;
-    }
+    attach_body(ctx.state, body);
     if (body.streamed) {
         append_listing_header(ctx, body.text);
     }
@@ -238,24 +269,11 @@ int disassemble_image(RunContext& ctx)
         render_range(ctx, body, 0, static_cast<uint16_t>(ctx.state.cursor.offset - 1));
     }
     const bool consumed = final_pass(ctx, body);
-
-    const uint16_t image_last = static_cast<uint16_t>(image.end_address - image.start_address);
-    const bool tail_follows =
-        options.data_tail != 0 && image_last >= ctx.state.code_end_offset;
-    write_last_address(ctx, body, consumed, tail_follows);
-    if (tail_follows) {
-        const uint16_t first = ctx.state.code_end_offset;
-        render_db_lines(ctx, first, image_last);
-        note_piece(body, static_cast<uint16_t>(image.start_address + first),
-                   static_cast<uint32_t>(image_last) - first + 1, false, true);
-    }
+    write_image_end(ctx, body, consumed);
     ++pass_count;
     print_progress(ctx, " PASS %d END\n", pass_count);
     print_progress(ctx, "DISASSEMBLY COMPLETE\n");
-    ctx.state.output = nullptr;
-    ctx.state.output_file = nullptr;
-    ctx.state.held_output = nullptr;
-    ctx.state.label_line_marks = nullptr;
+    detach_body(ctx.state);
 
     if (strict_failure(ctx)) {
         return 1;

@@ -69,7 +69,7 @@ void put_c_text(LineBuffer& out, const std::string& text)
 void put_address_definition(LineBuffer& out, const LabelEntry& entry)
 {
     put_c_text(out, entry.name);
-    out.commit(put_hex4(put_literal(out.reserve(16), ":\tEQU\t&H"), entry.address));
+    out.commit(write_hex4(put_literal(out.reserve(16), ":\tEQU\t&H"), entry.address));
     out.put(std::string_view("\t;", 2));
     put_c_text(out, entry.comment);
     out.put(std::string_view("\r\n", 2));
@@ -136,12 +136,12 @@ void put_map_entry(LineBuffer& out, const LabelEntry& entry, bool ends_line)
 {
     const std::string_view name(entry.name.c_str());  // the text up to any NUL, as %s shows it
     out.put(' ');
-    out.put_text(name);
+    out.put(name);
     char* at = out.reserve(32);
     if (name.size() < 16) {
         at = put_blanks(at, static_cast<int>(16 - name.size()));
     }
-    at = put_hex4(put_literal(at, ":   "), entry.address);
+    at = write_hex4(put_literal(at, ":   "), entry.address);
     out.commit(ends_line ? put_literal(at, "h\r\n") : put_literal(at, "h        "));
 }
 

@@ -25,9 +25,9 @@ void write_byte_line(const Step& step, unsigned count, const std::string& commen
     int width = write_mnemonic(out, layout, "DB");
     const size_t operands_start = out.count();
     char* at = out.reserve(4 * 5);
-    at = put_hex2(put_literal(at, "&H"), step.bytes[0]);
+    at = write_hex2(put_literal(at, "&H"), step.bytes[0]);
     for (unsigned i = 1; i < count; ++i) {
-        at = put_hex2(put_literal(at, ",&H"), step.bytes[i]);
+        at = write_hex2(put_literal(at, ",&H"), step.bytes[i]);
     }
     out.commit(at);
     width += static_cast<int>(out.count() - operands_start);

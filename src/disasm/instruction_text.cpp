@@ -56,13 +56,13 @@ char* put_core(char* out, const Operand operand, bool named_registers)
         return write_hex(put_literal(out, "&H"), operand.value, operand.digits);
     case OperandKind::Word:
         if (operand.value >= 0x100) {
-            return put_hex4(put_literal(out, "&H"), operand.value);
+            return write_hex4(put_literal(out, "&H"), operand.value);
         }
         return write_decimal(out, operand.value);
     case OperandKind::Name:
         return put_name(out, kNameRows[operand.value]);
     case OperandKind::DataByte:
-        return put_hex2(put_literal(out, "DB &H"), static_cast<uint8_t>(operand.value));
+        return write_hex2(put_literal(out, "DB &H"), static_cast<uint8_t>(operand.value));
     }
     return out;
 }
@@ -102,11 +102,11 @@ void write_reference(LineBuffer& out, const Reference& reference, LabelNames& na
     }
     if (named) {
         out.commit(at);
-        out.put_text(names.text);
+        out.put(names.text);
     } else if (reference.form == ReferenceForm::DataValue) {
         out.commit(put_core(at, Operand{OperandKind::Word, 0, 0, reference.target}, false));
     } else {
-        out.commit(put_hex4(put_literal(at, "&H"), reference.target));
+        out.commit(write_hex4(put_literal(at, "&H"), reference.target));
     }
 }
 

@@ -41,36 +41,6 @@ inline char* put_tabs(char* out, int count)
     return out + count;
 }
 
-// "00" to "FF", two characters for each byte value.
-struct HexPairs {
-    char text[512];
-};
-
-constexpr HexPairs make_hex_pairs()
-{
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    HexPairs pairs{};
-    for (unsigned value = 0; value < 256; ++value) {
-        pairs.text[2 * value] = kDigits[value >> 4];
-        pairs.text[2 * value + 1] = kDigits[value & 0xF];
-    }
-    return pairs;
-}
-
-inline constexpr HexPairs kHexPairs = make_hex_pairs();
-
-// Two upper-case hexadecimal digits.
-inline char* put_hex2(char* out, uint8_t value)
-{
-    std::memcpy(out, kHexPairs.text + 2 * value, 2);
-    return out + 2;
-}
-
-inline char* put_hex4(char* out, uint16_t value)
-{
-    return put_hex2(put_hex2(out, static_cast<uint8_t>(value >> 8)), static_cast<uint8_t>(value));
-}
-
 template <size_t N>
 inline char* put_literal(char* out, const char (&text)[N])
 {
@@ -103,7 +73,9 @@ public:
         *at = c;
         end_ = at + 1;
     }
-    // Text as it stands (texts of the program's own, which hold no line end).
+    // Text as it stands: texts of the program's own, and label names (the
+    // symbol file admits letters, digits and a few signs in them; the
+    // others are made up here), which hold no line end.
     void put(std::string_view text)
     {
         if (text.size() > kRoom) {
@@ -116,7 +88,8 @@ public:
         std::memcpy(at, text.data(), text.size());
         end_ = at + text.size();
     }
-    // Text from the label list or the symbol file: a "\n" in it becomes CR LF.
+    // Any other text, such as a comment from the symbol file: a "\n" in it
+    // becomes CR LF.
     void put_text(std::string_view text)
     {
         if (text.size() > kRoom / 2) {

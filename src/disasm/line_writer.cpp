@@ -9,7 +9,7 @@ constexpr size_t kHeadRoom = 160;
 
 char* put_address(char* out, uint16_t address)
 {
-    out = put_hex4(out, address);
+    out = write_hex4(out, address);
     return put_literal(out, ": ");
 }
 
@@ -36,7 +36,7 @@ char* put_bytes_and_characters(char* out, const LineLayout& layout, const uint8_
     const bool tabs = layout.tabs;
     // Taken first: the text written below could alias them.
     const uint8_t b[4] = {bytes[0], bytes[1], bytes[2], bytes[3]};
-    put_hex2(put_hex2(put_hex2(put_hex2(out, b[0]), b[1]), b[2]), b[3]);
+    write_hex2(write_hex2(write_hex2(write_hex2(out, b[0]), b[1]), b[2]), b[3]);
     out += 2 * count;
     out = tabs ? put_literal(out, "\t") : put_blanks(out, 2 * (4 - count) + 2);
     *out++ = '"';
@@ -65,7 +65,7 @@ void write_label_line(LineBuffer& out, const LineLayout& layout, uint16_t addres
     }
     // The label and its colon.
     const int label_length = static_cast<int>(label.size()) + 1;
-    out.put_text(label);
+    out.put(label);
     char* at = out.reserve(kHeadRoom);
     *at++ = ':';
     if (layout.tabs) {

@@ -1,6 +1,8 @@
 #pragma once
-// The one record of an output line, filled by a producer and laid out by
-// the line writer.
+// The record of one line built from texts: the data renderers fill it and
+// write_list_line lays it out (the symbol file reader also splits its lines
+// into it). Instruction lines need no record: they are written straight
+// from the decoded instruction.
 #include <cstdint>
 #include <string>
 

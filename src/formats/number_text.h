@@ -5,6 +5,7 @@
 // write_ forms store at a pointer and return the end; the append_ forms add
 // to a string.
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // value in decimal, as "%u"; at most 10 characters.
@@ -47,6 +48,38 @@ inline char* write_hex(char* out, unsigned value, int min_digits)
         *out++ = digits[--count];
     }
     return out;
+}
+
+// "00" to "FF", two characters for each byte value.
+struct HexPairs {
+    char text[512];
+};
+
+constexpr HexPairs make_hex_pairs()
+{
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    HexPairs pairs{};
+    for (unsigned value = 0; value < 256; ++value) {
+        pairs.text[2 * value] = kDigits[value >> 4];
+        pairs.text[2 * value + 1] = kDigits[value & 0xF];
+    }
+    return pairs;
+}
+
+inline constexpr HexPairs kHexPairs = make_hex_pairs();
+
+// Two upper-case hexadecimal digits, as "%02X", from a table: the line
+// writers show every byte this way.
+inline char* write_hex2(char* out, uint8_t value)
+{
+    std::memcpy(out, kHexPairs.text + 2 * value, 2);
+    return out + 2;
+}
+
+// Four digits, as "%04X".
+inline char* write_hex4(char* out, uint16_t value)
+{
+    return write_hex2(write_hex2(out, static_cast<uint8_t>(value >> 8)), static_cast<uint8_t>(value));
 }
 
 inline void append_decimal(std::string& out, unsigned value)
