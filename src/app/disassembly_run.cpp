@@ -11,6 +11,9 @@
 #include "app/listing_frame.h"
 #include "app/output_file.h"
 #include "app/pass_steps.h"
+#include "app/picture_files.h"
+#include "app/run_data_lines.h"
+#include "app/run_layout.h"
 #include "dataareas/data_rendering.h"
 #include "disasm/instruction_line.h"
 #include "formats/output_name.h"
@@ -61,7 +64,8 @@ bool set_window(RunContext& ctx)
 
 void render_range(RunContext& ctx, BodyOutput& body, uint16_t first, uint16_t last)
 {
-    render_data_range(ctx, first, last);
+    RunDataLines data(ctx);
+    render_data_range(data.output(), first, last);
     note_piece(body, static_cast<uint16_t>(ctx.image.start_address + first),
                static_cast<uint32_t>(last) - first + 1, false, true);
     spill_body_text(ctx.state);
@@ -73,24 +77,17 @@ void render_cut_piece(RunContext& ctx, BodyOutput& body, const Step& step)
 {
     const uint16_t count = step.shown;
     const uint16_t first = static_cast<uint16_t>(step.next.offset - count);
-    render_db_lines_from(ctx, step.at.address, first, static_cast<uint16_t>(first + count - 1));
+    RunDataLines data(ctx);
+    render_db_lines_from(data.output(), step.at.address, first,
+                         static_cast<uint16_t>(first + count - 1));
     note_piece(body, step.at.address, count, false, true);
     spill_body_text(ctx.state);
-}
-
-LineLayout layout_of(const RunOptions& options)
-{
-    LineLayout layout;
-    layout.tabs = options.tab_layout;
-    layout.source = options.source_mode;
-    layout.named_registers = options.named_specific_registers;
-    return layout;
 }
 
 // What the final pass writes its instruction lines with.
 struct FinalPassLines {
     FinalPassLines(RunContext& ctx, std::string& text)
-        : names(ctx.labels), layout(layout_of(ctx.options)), buffer(text)
+        : names(ctx.labels), layout(line_layout_of(ctx.options)), buffer(text)
     {
     }
     LabelNames names;
@@ -165,23 +162,6 @@ void report_failure(RunContext& ctx, const PendingOutput& file, const char* mess
     print_diagnostic(ctx.diagnostics, "%s: %s", file.path.c_str(), file.failure.c_str());
 }
 
-// The pictures follow the listing or source file that names them, in the
-// order they were drawn.
-int publish_pictures(RunContext& ctx)
-{
-    for (PendingOutput& picture : ctx.pictures) {
-        if (!publish_output(picture)) {
-            const std::string name = picture.path.substr(folder_of(picture.path).size());
-            print_console(ctx.console, "Bitmap File [%s] not crated.\n", name.c_str());
-            print_diagnostic(ctx.diagnostics, "%s: %s", picture.path.c_str(),
-                             picture.failure.c_str());
-            return 1;
-        }
-    }
-    ctx.pictures.clear();
-    return 0;
-}
-
 }  // namespace
 
 int run_disassembly(RunContext& ctx)
@@ -241,7 +221,8 @@ int disassemble_image(RunContext& ctx)
     write_last_address(ctx, body, consumed, tail_follows);
     if (tail_follows) {
         const uint16_t first = ctx.state.code_end_offset;
-        render_db_lines(ctx, first, image_last);
+        RunDataLines data(ctx);
+        render_db_lines(data.output(), first, image_last);
         note_piece(body, static_cast<uint16_t>(image.start_address + first),
                    static_cast<uint32_t>(image_last) - first + 1, false, true);
     }

@@ -36,4 +36,5 @@ public:
     // and the upper-case names they use (one file per picture).
     std::vector<PendingOutput> pictures;
     std::set<std::string> picture_names;
+    unsigned warnings = 0;  // printed so far
 };

@@ -1,0 +1,17 @@
+#pragma once
+// The "/img" picture files of a run: held as temporary files beside the
+// run's output while the final pass draws them, published after it.
+#include "app/run_context.h"
+#include "dataareas/data_sink.h"
+
+// Writes the picture (consuming its bytes) to a temporary file beside the
+// run's output, kept in ctx.pictures. False when it is refused: another
+// picture of this run has its name (compared without regard to case, as
+// some file systems do; a warning, counted in ctx.warnings), the name leads
+// to the source, or the file cannot be written; the message and the reason
+// are printed then.
+bool hold_picture(RunContext& ctx, PictureRequest& request);
+
+// The held pictures follow the listing or source file that names them, in
+// the order they were drawn. 1 when one cannot be published.
+int publish_pictures(RunContext& ctx);
