@@ -14,7 +14,6 @@
 #include "app/picture_files.h"
 #include "app/run_data_lines.h"
 #include "app/run_layout.h"
-#include "dataareas/data_rendering.h"
 #include "disasm/instruction_line.h"
 #include "formats/output_name.h"
 
@@ -64,8 +63,7 @@ bool set_window(RunContext& ctx)
 
 void render_range(RunContext& ctx, BodyOutput& body, uint16_t first, uint16_t last)
 {
-    RunDataLines data(ctx);
-    render_data_range(data.output(), first, last);
+    render_data_range(ctx, first, last);
     note_piece(body, static_cast<uint16_t>(ctx.image.start_address + first),
                static_cast<uint32_t>(last) - first + 1, false, true);
     spill_body_text(ctx.state);
@@ -77,9 +75,7 @@ void render_cut_piece(RunContext& ctx, BodyOutput& body, const Step& step)
 {
     const uint16_t count = step.shown;
     const uint16_t first = static_cast<uint16_t>(step.next.offset - count);
-    RunDataLines data(ctx);
-    render_db_lines_from(data.output(), step.at.address, first,
-                         static_cast<uint16_t>(first + count - 1));
+    render_db_lines_from(ctx, step.at.address, first, static_cast<uint16_t>(first + count - 1));
     note_piece(body, step.at.address, count, false, true);
     spill_body_text(ctx.state);
 }
@@ -221,8 +217,7 @@ int disassemble_image(RunContext& ctx)
     write_last_address(ctx, body, consumed, tail_follows);
     if (tail_follows) {
         const uint16_t first = ctx.state.code_end_offset;
-        RunDataLines data(ctx);
-        render_db_lines(data.output(), first, image_last);
+        render_db_lines(ctx, first, image_last);
         note_piece(body, static_cast<uint16_t>(image.start_address + first),
                    static_cast<uint32_t>(image_last) - first + 1, false, true);
     }

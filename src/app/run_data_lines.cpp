@@ -3,6 +3,7 @@
 #include "app/body_text.h"
 #include "app/picture_files.h"
 #include "app/run_layout.h"
+#include "dataareas/data_rendering.h"
 
 RunDataLines::RunDataLines(RunContext& ctx)
     : ctx_(ctx),
@@ -22,4 +23,22 @@ void RunDataLines::line_written(uint16_t address, bool labelled)
 bool RunDataLines::take_picture(PictureRequest& request)
 {
     return hold_picture(ctx_, request);
+}
+
+void render_data_range(RunContext& ctx, uint32_t first, uint32_t last)
+{
+    RunDataLines data(ctx);
+    render_data_range(data.output(), first, last);
+}
+
+void render_db_lines(RunContext& ctx, uint32_t first, uint32_t last)
+{
+    RunDataLines data(ctx);
+    render_db_lines(data.output(), first, last);
+}
+
+void render_db_lines_from(RunContext& ctx, uint16_t address, uint32_t first, uint32_t last)
+{
+    RunDataLines data(ctx);
+    render_db_lines_from(data.output(), address, first, last);
 }

@@ -21,3 +21,9 @@ private:
     RunContext& ctx_;
     DataOutput output_;
 };
+
+// The renderers of dataareas/data_rendering.h on the run's body output
+// (ctx.state.output open); offsets as there.
+void render_data_range(RunContext& ctx, uint32_t first, uint32_t last);
+void render_db_lines(RunContext& ctx, uint32_t first, uint32_t last);
+void render_db_lines_from(RunContext& ctx, uint16_t address, uint32_t first, uint32_t last);
