@@ -11,7 +11,6 @@
 #include "app/listing_frame.h"
 #include "app/output_file.h"
 #include "app/pass_steps.h"
-#include "app/picture_files.h"
 #include "app/run_data_lines.h"
 #include "app/run_layout.h"
 #include "disasm/instruction_line.h"
@@ -156,6 +155,23 @@ void report_failure(RunContext& ctx, const PendingOutput& file, const char* mess
 {
     print_console(ctx.console, "%s", message);
     print_diagnostic(ctx.diagnostics, "%s: %s", file.path.c_str(), file.failure.c_str());
+}
+
+// The pictures follow the listing or source file that names them, in the
+// order they were drawn.
+int publish_pictures(RunContext& ctx)
+{
+    for (PendingOutput& picture : ctx.pictures) {
+        if (!publish_output(picture)) {
+            const std::string name = picture.path.substr(folder_of(picture.path).size());
+            print_console(ctx.console, "Bitmap File [%s] not crated.\n", name.c_str());
+            print_diagnostic(ctx.diagnostics, "%s: %s", picture.path.c_str(),
+                             picture.failure.c_str());
+            return 1;
+        }
+    }
+    ctx.pictures.clear();
+    return 0;
 }
 
 }  // namespace

@@ -33,18 +33,3 @@ bool hold_picture(RunContext& ctx, PictureRequest& request)
     ctx.pictures.push_back(std::move(output));
     return true;
 }
-
-int publish_pictures(RunContext& ctx)
-{
-    for (PendingOutput& picture : ctx.pictures) {
-        if (!publish_output(picture)) {
-            const std::string name = picture.path.substr(folder_of(picture.path).size());
-            print_console(ctx.console, "Bitmap File [%s] not crated.\n", name.c_str());
-            print_diagnostic(ctx.diagnostics, "%s: %s", picture.path.c_str(),
-                             picture.failure.c_str());
-            return 1;
-        }
-    }
-    ctx.pictures.clear();
-    return 0;
-}

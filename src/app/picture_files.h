@@ -1,6 +1,6 @@
 #pragma once
-// The "/img" picture files of a run: held as temporary files beside the
-// run's output while the final pass draws them, published after it.
+// The "/img" picture files of a run, held as temporary files beside the
+// run's output while the final pass draws them (published after it).
 #include "app/run_context.h"
 #include "dataareas/data_sink.h"
 
@@ -12,6 +12,3 @@
 // are printed then.
 bool hold_picture(RunContext& ctx, PictureRequest& request);
 
-// The held pictures follow the listing or source file that names them, in
-// the order they were drawn. 1 when one cannot be published.
-int publish_pictures(RunContext& ctx);

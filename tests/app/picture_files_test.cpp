@@ -27,12 +27,21 @@ protected:
         return hold_picture(ctx_, request);
     }
 
-    // Holds one picture and publishes it as the end of a run does; the next
-    // call starts a new run's set of picture names.
+    // The held pictures published as the end of a run does.
+    void publish()
+    {
+        for (PendingOutput& picture : ctx_.pictures) {
+            EXPECT_TRUE(publish_output(picture));
+        }
+        ctx_.pictures.clear();
+    }
+
+    // Holds one picture and publishes it; the next call starts a new run's
+    // set of picture names.
     bool hold_and_publish(const std::string& name, const std::string& bytes)
     {
         const bool held = hold(name, bytes);
-        EXPECT_EQ(publish_pictures(ctx_), 0);
+        publish();
         ctx_.picture_names.clear();
         return held;
     }
@@ -51,14 +60,15 @@ TEST_F(PictureFiles, ReplacesAnOlderPicture)
     EXPECT_EQ(console_.str(), "");
 }
 
-TEST_F(PictureFiles, PublishedInTheOrderDrawn)
+TEST_F(PictureFiles, HeldInTheOrderDrawn)
 {
     ASSERT_TRUE(hold("B.bmp", "second name, first drawn"));
     ASSERT_TRUE(hold("A.bmp", "first name"));
-    EXPECT_EQ(folder_.entries().size(), 2u);  // temporary files only
+    ASSERT_EQ(ctx_.pictures.size(), 2u);
+    EXPECT_EQ(ctx_.pictures[0].path, folder_.file("B.bmp"));
+    EXPECT_EQ(ctx_.pictures[1].path, folder_.file("A.bmp"));
     EXPECT_FALSE(folder_.exists("A.bmp"));
-    EXPECT_EQ(publish_pictures(ctx_), 0);
-    EXPECT_TRUE(ctx_.pictures.empty());
+    publish();
     EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"A.bmp", "B.bmp"}));
     EXPECT_EQ(folder_.read("B.bmp"), "second name, first drawn");
 }
@@ -94,7 +104,7 @@ TEST_F(PictureFiles, OneFilePerNameWhateverTheCase)
               "area at &H4010 is listed as bit patterns\n");
     EXPECT_EQ(ctx_.warnings, 1u);
     ASSERT_EQ(ctx_.pictures.size(), 1u);
-    ASSERT_EQ(publish_pictures(ctx_), 0);
+    publish();
     EXPECT_EQ(folder_.entries(), std::vector<std::string>{"IMG4010.bmp"});
     EXPECT_EQ(folder_.read("IMG4010.bmp"), "first");
 }
