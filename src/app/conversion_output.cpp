@@ -3,6 +3,7 @@
 #include "app/console.h"
 #include "app/run_messages.h"
 #include "app/output_file.h"
+#include "app/run_layout.h"
 #include "dataareas/db_source.h"
 #include "formats/format_tables.h"
 
@@ -19,7 +20,7 @@ void report_write_failure(RunContext& ctx, const PendingOutput& output, const ch
 WriteOutcome render_conversion(RunContext& ctx, ImageWriter writer)
 {
     if (ctx.options.conversion == ConversionTarget::DbSource) {
-        return write_db_source(ctx);
+        return write_db_source(ctx.image, ctx.labels, line_layout_of(ctx.options));
     }
     return writer(ctx.image, ctx.output_name, ctx.options.writer);
 }

@@ -12,7 +12,8 @@
 #include "app/listing_frame.h"
 #include "app/output_file.h"
 #include "app/pass_steps.h"
-#include "dataareas/data_rendering.h"
+#include "app/run_data_lines.h"
+#include "app/run_layout.h"
 #include "disasm/instruction_line.h"
 #include "formats/output_name.h"
 
@@ -79,20 +80,10 @@ void render_cut_piece(RunContext& ctx, BodyOutput& body, const Step& step)
     spill_body_text(ctx.state);
 }
 
-LineLayout layout_of(const RunOptions& options)
-{
-    LineLayout layout;
-    layout.tabs = options.tab_layout;
-    layout.source = options.source_mode;
-    layout.named_registers = options.named_specific_registers;
-    layout.charset = options.charset;
-    return layout;
-}
-
 // What the final pass writes its instruction lines with.
 struct FinalPassLines {
     FinalPassLines(RunContext& ctx, std::string& text)
-        : names(ctx.labels), layout(layout_of(ctx.options)), buffer(text)
+        : names(ctx.labels), layout(line_layout_of(ctx.options)), buffer(text)
     {
     }
     LabelNames names;

@@ -1,16 +1,10 @@
 #include "dataareas/picture_extraction.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "app/console.h"
-// Until pictures are handed to the run as requests, they are written here.
-#include "app/output_file.h"
-#include "disasm/list_line.h"
 #include "formats/bmp_header.h"
-#include "formats/output_name.h"
-#include "formats/text_lines.h"
+#include "formats/number_text.h"
 #include "symbols/status_codes.h"
 
 namespace {
@@ -42,61 +36,31 @@ PictureGeometry picture_geometry(uint16_t n, uint16_t w)
     return geometry;
 }
 
-// Writes the picture to a temporary file beside the run's output, to be
-// published with it at the end of the run. False when it cannot be held:
-// another picture of this run has its name (compared without regard to
-// case, as some file systems do), the name leads to the source, or the
-// file cannot be written; the message and the reason are printed then.
-bool hold_picture(RunContext& ctx, const std::string& file_name, uint16_t address,
-                  std::string& picture)
-{
-    std::string upper_name;
-    to_upper_copy(upper_name, file_name);
-    if (!ctx.picture_names.insert(upper_name).second) {
-        print_console(ctx.console, "Bitmap File [%s] not crated.\n", file_name.c_str());
-        print_warning(ctx.diagnostics,
-                      "%s: another picture of this run has that name; the area at &H%04X is "
-                      "listed as bit patterns",
-                      file_name.c_str(), address);
-        ++ctx.warnings;
-        return false;
-    }
-    PendingOutput output;
-    if (!begin_output(output, folder_of(ctx.output_name) + file_name, ctx.source_identity) ||
-        !write_output_part(output, picture) || !finish_output(output)) {
-        print_console(ctx.console, "Bitmap File [%s] not crated.\n", file_name.c_str());
-        print_diagnostic(ctx.diagnostics, "%s: %s", output.path.c_str(), output.failure.c_str());
-        return false;
-    }
-    ctx.pictures.push_back(std::move(output));
-    return true;
-}
-
 }  // namespace
 
-int extract_picture(RunContext& ctx, uint16_t offset, uint16_t n, uint16_t w)
+bool draw_picture(DataOutput& out, uint16_t offset, uint16_t n, uint16_t w,
+                  PictureRequest& request)
 {
     if (n > kMaxPictureArea) {
-        return 1;
+        return false;
     }
 
-    ListLine& line = ctx.line;
+    ListLine& line = out.line;
     clear_list_line(line);
-    line.address = static_cast<uint16_t>(ctx.image.start_address + offset);
-    std::string file_name;
-    if (label_name_at(ctx.labels, line.address, line.label) == status::kNormal) {
-        file_name = line.label + ".bmp";
+    line.address = static_cast<uint16_t>(out.image.start_address + offset);
+    if (label_name_at(out.labels, line.address, line.label) == status::kNormal) {
+        request.file_name = line.label + ".bmp";
     } else {
         line.label.clear();
-        char name[16];
-        std::snprintf(name, sizeof name, "Img%04X.bmp", line.address);
-        file_name = name;
+        request.file_name = hex_text("Img", line.address, 4) + ".bmp";
     }
-    line.mnemonic = "#INCBIN(" + file_name + ")";
+    request.address = line.address;
+    line.mnemonic = "#INCBIN(" + request.file_name + ")";
     line.byte_count = 0;
 
     const PictureGeometry geometry = picture_geometry(n, w);
-    std::string picture(reinterpret_cast<const char*>(bmp_header_template[0]), kBmpHeaderSize);
+    std::string& picture = request.bytes;
+    picture.assign(reinterpret_cast<const char*>(bmp_header_template[0]), kBmpHeaderSize);
     uint8_t* header = reinterpret_cast<uint8_t*>(picture.data());
     set_bmp_field32(header, 2, geometry.image_bytes + kBmpHeaderSize);
     set_bmp_field32(header, 18, geometry.columns);
@@ -105,13 +69,12 @@ int extract_picture(RunContext& ctx, uint16_t offset, uint16_t n, uint16_t w)
 
     // Bytes past the image's end stay 0.
     std::vector<uint8_t> data(n, 0);
-    read_image_bytes(ctx.image, offset, data.data(), data.size());
+    read_image_bytes(out.image, offset, data.data(), data.size());
     // Wide elements can need more than the writer's pixel area; the buffer
     // is always as large as the picture.
     std::vector<uint8_t> pixels(geometry.image_bytes, 0xFF);
     draw_bands(data.data(), data.size(), geometry.columns, geometry.rows, geometry.row_bytes,
                pixels.data(), pixels.size());
     picture.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
-
-    return hold_picture(ctx, file_name, line.address, picture) ? 0 : 1;
+    return true;
 }

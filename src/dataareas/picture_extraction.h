@@ -1,9 +1,11 @@
 #pragma once
-// "/img": a bit-pattern area drawn as a one-bit BMP picture file.
+// "/img": a bit-pattern area drawn as a one-bit BMP picture.
 #include <cstdint>
 
-#include "app/run_context.h"
+#include "dataareas/line_output.h"
 
-// 0 with ctx.line holding the "#INCBIN(...)" line to write; non-zero when no
-// picture was written (the caller then writes bit-pattern lines).
-int extract_picture(RunContext& ctx, uint16_t offset, uint16_t n, uint16_t w);
+// Draws the n bytes at offset (w: the area's element size) into request
+// and sets out.line to the "#INCBIN(...)" line that names the file. False,
+// with nothing drawn, when the area is too large for a picture.
+bool draw_picture(DataOutput& out, uint16_t offset, uint16_t n, uint16_t w,
+                  PictureRequest& request);

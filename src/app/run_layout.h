@@ -1,0 +1,14 @@
+#pragma once
+// The body line layout that the switches ask for.
+#include "app/run_options.h"
+#include "disasm/line_layout.h"
+
+inline LineLayout line_layout_of(const RunOptions& options)
+{
+    LineLayout layout;
+    layout.tabs = options.tab_layout;
+    layout.source = options.source_mode;
+    layout.named_registers = options.named_specific_registers;
+    layout.charset = options.charset;
+    return layout;
+}
