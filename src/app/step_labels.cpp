@@ -1,5 +1,7 @@
 #include "app/step_labels.h"
 
+#include "app/console.h"
+
 #include <string>
 
 namespace {
@@ -7,7 +9,11 @@ namespace {
 // Every generated label of a run is asked for here.
 void report_target(RunContext& ctx, AutoLabelKind kind, uint16_t address)
 {
-    add_auto_label(ctx.labels, ctx.image, ctx.console, kind, address);
+    const AutoLabelResult result = add_auto_label(ctx.labels, ctx.image, kind, address);
+    if (result.out_of_room && !ctx.labels.out_of_memory_warned) {
+        ctx.labels.out_of_memory_warned = true;
+        print_console(ctx.console, "Warning: No more labels can be added.\n");
+    }
 }
 
 // A data reference names its target in every pass, so its label (or the

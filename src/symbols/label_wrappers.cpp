@@ -3,17 +3,6 @@
 #include "symbols/labels.h"
 #include "symbols/status_codes.h"
 
-uint16_t add_auto_label(LabelStore& store, const WorkImage& image, std::ostream& console,
-                        AutoLabelKind kind, uint16_t address)
-{
-    const AutoLabelResult result = add_auto_label(store, image, kind, address);
-    if (result.out_of_room && !store.out_of_memory_warned) {
-        store.out_of_memory_warned = true;
-        console << "Warning: No more labels can be added.\n";
-    }
-    return result.code;
-}
-
 uint16_t label_name_at(LabelStore& store, uint16_t address, std::string& name)
 {
     const LabelEntry* label = use_label_at(store, address);
@@ -71,9 +60,3 @@ uint16_t name_in_data_area(LabelStore& store, uint16_t address, std::string& tex
 }
 
 // No label is made here, so nothing is ever printed.
-void note_inner_labels(LabelStore& store, const WorkImage& image,
-                       [[maybe_unused]] std::ostream& console, bool final_pass, uint16_t address,
-                       uint16_t length)
-{
-    note_inner_labels(store, image, final_pass, address, length);
-}

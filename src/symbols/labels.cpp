@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "disasm/number_text.h"
+#include "formats/number_text.h"
 #include "symbols/status_codes.h"
 
 namespace {

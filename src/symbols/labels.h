@@ -2,10 +2,8 @@
 // The label list and the data-area list, with the run-wide values they
 // share with the disassembly run. Both lists keep insertion order (the map
 // list and every first-match rule depend on it) and index themselves on
-// every change. Nothing here prints, apart from the older add_auto_label
-// kept at the end for the callers that have not moved yet.
+// every change. Nothing here prints.
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -20,8 +18,8 @@ struct LabelStore {
     DataAreaList areas;
     bool auto_labels_enabled = true;
     uint16_t pending_start = 0xFFFF;
-    // Whether the printing add_auto_label below has shown its warning; it
-    // survives resets, as the warning is shown once per process.
+    // Whether the run has shown the warning for a label refused for want of
+    // room; it survives resets, as the warning is shown once per process.
     bool out_of_memory_warned = false;
 };
 
@@ -84,10 +82,6 @@ uint16_t inner_call_label_offset(const LabelStore& store, uint8_t length, uint16
 // ---- older forms -------------------------------------------------------------
 // Kept with their first signatures until their callers use the forms above.
 
-// As add_auto_label above; the first refusal for want of room prints
-// "Warning: No more labels can be added." on console.
-uint16_t add_auto_label(LabelStore& store, const WorkImage& image, std::ostream& console,
-                        AutoLabelKind kind, uint16_t address);
 // 0 found (the entry is marked used, name copied out); 20 none at the address.
 uint16_t label_name_at(LabelStore& store, uint16_t address, std::string& name);
 bool label_exists_at(const LabelStore& store, uint16_t address);
@@ -100,5 +94,4 @@ uint16_t find_data_area(LabelStore& store, uint16_t address, DataArea& area);
 // comment of the area's start label; 1 not in an area or no label at its start.
 uint16_t name_in_data_area(LabelStore& store, uint16_t address, std::string& text,
                            std::string& comment);
-void note_inner_labels(LabelStore& store, const WorkImage& image, std::ostream& console,
-                       bool final_pass, uint16_t address, uint16_t length);
+

@@ -25,8 +25,8 @@ TEST(LabelNameIndex, GeneratedAndGivenNamesOfOneFormKeepListOrder)
     const WorkImage image = whole_image();
     LabelStore store;
     ASSERT_EQ(add_symbol_label(store, "LBL1234", "given", 0x5000), status::kNormal);
-    ASSERT_EQ(add_auto_label(store, image, console, AutoLabelKind::Jump, 0x1234), status::kNormal);
-    ASSERT_EQ(add_auto_label(store, image, console, AutoLabelKind::Jump, 0x2000), status::kNormal);
+    ASSERT_EQ(add_auto_label(store, image, AutoLabelKind::Jump, 0x1234).code, status::kNormal);
+    ASSERT_EQ(add_auto_label(store, image, AutoLabelKind::Jump, 0x2000).code, status::kNormal);
 
     uint16_t address = 0;
     std::string comment;
@@ -39,7 +39,7 @@ TEST(LabelNameIndex, GeneratedAndGivenNamesOfOneFormKeepListOrder)
     EXPECT_EQ(add_symbol_label(store, "LBL2000", "", 0x3000), status::kLabelAlreadyDefined);
 
     // A call turns LBL2000 into MDL2000: the old name is gone.
-    EXPECT_EQ(add_auto_label(store, image, console, AutoLabelKind::Call, 0x2000),
+    EXPECT_EQ(add_auto_label(store, image, AutoLabelKind::Call, 0x2000).code,
               status::kLabelAlreadyDefined);
     EXPECT_EQ(label_address_of(store, "LBL2000", address), status::kUndefinedLabel);
     EXPECT_EQ(label_address_of(store, "MDL2000", address), status::kNormal);
