@@ -257,3 +257,9 @@ int run_command_line(int argc, const char* const* argv, std::ostream& console,
         return 1;
     }
 }
+
+int run_command_line(int argc, const char* const* argv, std::ostream& console)
+{
+    std::ostream discarded(nullptr);
+    return run_command_line(argc, argv, console, discarded);
+}

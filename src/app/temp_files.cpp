@@ -46,16 +46,21 @@ CleanupSignalsBlocked::~CleanupSignalsBlocked()
 
 int create_listed_temp(std::string& pattern)
 {
-    std::string name = pattern;
     CleanupSignalsBlocked blocked;
-    // Room for the entry is made first, so that listing it cannot fail once
-    // the file exists.
-    listed_temps().reserve(listed_temps().size() + 1);
+    // The entry is made before the file, so that nothing can fail between
+    // the file's creation and its listing; mkstemp fills in the entry itself.
+    std::vector<std::string>& names = listed_temps();
+    names.push_back(pattern);
+    std::string& name = names.back();
     const int fd = mkstemp(name.data());
-    if (fd >= 0) {
-        listed_temps().push_back(name);
-        pattern = name;
+    if (fd < 0) {
+        const int saved_errno = errno;
+        names.pop_back();
+        errno = saved_errno;
+        return fd;
     }
+    // Same length: the copy needs no memory.
+    std::copy(name.begin(), name.end(), pattern.begin());
     return fd;
 }
 

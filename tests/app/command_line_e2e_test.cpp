@@ -6,7 +6,6 @@
 
 namespace {
 
-const std::string kBanner = "HD61700 DISASSEMBLER FOR DOS Rev 0.30\n";
 
 TEST(CommandLineE2E, RefusedCommandLinesPrintTheBannerAndOneMessage)
 {

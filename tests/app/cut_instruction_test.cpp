@@ -11,15 +11,14 @@
 
 namespace {
 
-const std::string kBanner = "HD61700 DISASSEMBLER FOR DOS Rev 0.30";
 
 std::string listing_of(const std::string& source, const std::string& body, const std::string& map,
                        const std::string& addresses)
 {
-    std::string text = kBanner + " - DISASSEMBLY LIST OF [" + source + "]\n" + body +
+    std::string text = kBannerText + " - DISASSEMBLY LIST OF [" + source + "]\n" + body +
                        "\nDISASSEMBLY COMPLETE\n";
     if (!map.empty()) {
-        text += "\n" + kBanner + " - MAP LIST OF [" + source + "]\n" +
+        text += "\n" + kBannerText + " - MAP LIST OF [" + source + "]\n" +
                 " LABEL           : ADDRESS(hex)    LABEL           : ADDRESS(hex)\n" +
                 std::string(66, '-') + "\n" + map;
     }
@@ -35,7 +34,7 @@ std::string addresses_of(const std::string& start, const std::string& end, const
 // A source file without EQU lines or START line around body.
 std::string source_of(const std::string& source, const std::string& origin, const std::string& body)
 {
-    return crlf("\n;" + kBanner + " - DISASSEMBLY LIST OF [" + source + "]\n\n\nORG\t&H" + origin +
+    return crlf("\n;" + kBannerText + " - DISASSEMBLY LIST OF [" + source + "]\n\n\nORG\t&H" + origin +
                 "\n\n" + body);
 }
 
@@ -144,7 +143,7 @@ TEST(CutInstruction, DoesNotMoveTheStartDown)
     folder.write("S.BIN", std::vector<uint8_t>{0xF8, 0xF8, 0xF8, 0xF8, 0x70, 0x01});
     const ToolRun run = folder.run({"S.BIN", "/adr", "&HFF00", "&HFF04", "/s"});
     EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(run.console, kBanner + "\nInput : S.BIN \n PASS 1 END \n PASS 2 END \n"
+    EXPECT_EQ(run.console, kBannerText + "\nInput : S.BIN \n PASS 1 END \n PASS 2 END \n"
                                      " PASS 3 END\nDISASSEMBLY COMPLETE\n");
     EXPECT_EQ(folder.read("S.lst"),
               listing_of("S.BIN",

@@ -12,7 +12,6 @@
 
 namespace {
 
-const std::string kBanner = "HD61700 DISASSEMBLER FOR DOS Rev 0.30";
 
 struct Disassembly {
     std::ostringstream console;
@@ -44,9 +43,9 @@ struct Disassembly {
 std::string listing_of(const std::string& body, const std::string& map, const char* start,
                        const char* end, const char* execute)
 {
-    std::string text = kBanner + " - DISASSEMBLY LIST OF [T.BIN]\n" + body + "\nDISASSEMBLY COMPLETE\n";
+    std::string text = kBannerText + " - DISASSEMBLY LIST OF [T.BIN]\n" + body + "\nDISASSEMBLY COMPLETE\n";
     if (!map.empty()) {
-        text += "\n" + kBanner + " - MAP LIST OF [T.BIN]\n" +
+        text += "\n" + kBannerText + " - MAP LIST OF [T.BIN]\n" +
                 " LABEL           : ADDRESS(hex)    LABEL           : ADDRESS(hex)\n" +
                 std::string(66, '-') + "\n" + map;
     }
@@ -133,7 +132,7 @@ TEST(DisassemblyLists, SourceModeDefinesUsedLabelsThatBeginNoLine)
     add_symbol_label(d.ctx.labels, "EXT", "external", 0x2000);
     add_symbol_label(d.ctx.labels, "UNUSED", "", 0x3000);  // named by no line: no EQU
     d.ctx.options.source_mode = true;
-    EXPECT_EQ(d.run(), crlf("\n;" + kBanner + " - DISASSEMBLY LIST OF [T.BIN]\n\n"
+    EXPECT_EQ(d.run(), crlf("\n;" + kBannerText + " - DISASSEMBLY LIST OF [T.BIN]\n\n"
                             "MID:\tEQU\tENTRY+1\t;mid comment\n"
                             "EXT:\tEQU\t&H2000\t;external\n"
                             "\nORG\t&H1000\n\n"
@@ -167,7 +166,7 @@ TEST(DisassemblyLists, SourceModeDefinesALabelInsideAWordLine)
     add_symbol_label(d.ctx.labels, "ODD", "", 0x1003);
     ASSERT_EQ(add_data_area(d.ctx.labels, DataAreaKind::Words, 0x1000, 4, 2), 0);
     d.ctx.options.source_mode = true;
-    EXPECT_EQ(d.run(), crlf("\n;" + kBanner + " - DISASSEMBLY LIST OF [T.BIN]\n\n"
+    EXPECT_EQ(d.run(), crlf("\n;" + kBannerText + " - DISASSEMBLY LIST OF [T.BIN]\n\n"
                             "ODD:\tEQU\tTBL+3\t;\n"
                             "\nORG\t&H1000\n\n"
                             "TBL:\t\n"

@@ -10,12 +10,11 @@
 
 namespace {
 
-const std::string kBanner = "HD61700 DISASSEMBLER FOR DOS Rev 0.30";
 
 // Console of a completed run with the given number of passes.
 std::string console_of(const std::string& source, int passes)
 {
-    std::string text = kBanner + "\nInput : " + source + " \n";
+    std::string text = kBannerText + "\nInput : " + source + " \n";
     for (int i = 1; i < passes; ++i) {
         text += " PASS " + std::to_string(i) + " END \n";
     }
@@ -27,10 +26,10 @@ std::string console_of(const std::string& source, int passes)
 std::string listing_of(const std::string& source, const std::string& body, const std::string& map,
                        const std::string& addresses)
 {
-    std::string text = kBanner + " - DISASSEMBLY LIST OF [" + source + "]\n" + body +
+    std::string text = kBannerText + " - DISASSEMBLY LIST OF [" + source + "]\n" + body +
                        "\nDISASSEMBLY COMPLETE\n";
     if (!map.empty()) {
-        text += "\n" + kBanner + " - MAP LIST OF [" + source + "]\n" +
+        text += "\n" + kBannerText + " - MAP LIST OF [" + source + "]\n" +
                 " LABEL           : ADDRESS(hex)    LABEL           : ADDRESS(hex)\n" +
                 std::string(66, '-') + "\n" + map;
     }
@@ -391,7 +390,7 @@ TEST(DisassemblyRun, OutputThatCannotBeCreatedFailsWithoutLeavingFiles)
     std::filesystem::create_directory(folder.file("A.lst"));
     const ToolRun listing = folder.run({"A.BIN", "/adr", "&H1000"});
     EXPECT_EQ(listing.exit_status, 1);
-    EXPECT_EQ(listing.console, kBanner + "\nInput : A.BIN \n PASS 1 END \nFile Create Error.\n");
+    EXPECT_EQ(listing.console, kBannerText + "\nInput : A.BIN \n PASS 1 END \nFile Create Error.\n");
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"A.BIN", "A.lst"}));
 
     std::filesystem::create_directory(folder.file("A.s"));

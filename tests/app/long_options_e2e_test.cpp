@@ -14,7 +14,6 @@
 
 namespace {
 
-const std::string kBanner = "HD61700 DISASSEMBLER FOR DOS Rev 0.30\n";
 // LD $28,0; CAL &H7012; a byte 0xB1 (a katakana) with JR; RTN.
 const std::string kImage("\x42\x3C\x00\x77\x12\x70\xB1\xF7\xF7", 9);
 

@@ -17,7 +17,6 @@
 
 namespace {
 
-const std::string kBanner = "HD61700 DISASSEMBLER FOR DOS Rev 0.30\n";
 const std::string kOld = "older output\r\n";
 const std::string kPjDone = "PJ HEX format File Created.\n";
 

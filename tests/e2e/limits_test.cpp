@@ -12,7 +12,6 @@
 
 namespace {
 
-const std::string kBanner = "HD61700 DISASSEMBLER FOR DOS Rev 0.30\n";
 
 // JP, CAL and LDW one after another, each to a random address, then RTN up
 // to the end of the 64 KB; targets collects every referenced address.

@@ -9,7 +9,6 @@
 
 namespace {
 
-const std::string kBanner = "HD61700 DISASSEMBLER FOR DOS Rev 0.30\n";
 
 std::string repeat(const std::string& piece, size_t count)
 {

@@ -10,7 +10,6 @@
 
 namespace {
 
-const std::string kBanner = "HD61700 DISASSEMBLER FOR DOS Rev 0.30\n";
 
 std::string warning(const std::string& text)
 {

@@ -15,7 +15,6 @@
 
 namespace {
 
-const std::string kBanner = "HD61700 DISASSEMBLER FOR DOS Rev 0.30\n";
 
 // LD $28,0 followed by 16 bytes of bit patterns and a RTN.
 const std::string kImage = std::string("\x42\x3C\x00", 3) + std::string(8, '\x81') +

@@ -13,7 +13,6 @@
 
 namespace {
 
-const std::string kBanner = "HD61700 DISASSEMBLER FOR DOS Rev 0.30\n";
 constexpr unsigned kTimeLimit = 20;  // seconds; a blocked open is killed
 
 struct SpecialFile {

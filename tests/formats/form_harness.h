@@ -7,6 +7,7 @@
 
 #include "formats/format_tables.h"
 #include "formats/input_source.h"
+#include "support/e2e_support.h"
 #include "support/report_text.h"
 
 struct ReaderRun {
@@ -59,13 +60,5 @@ inline std::vector<uint8_t> byte_run(size_t count, uint8_t first = 1)
 // Text with every "\n" turned into CR LF.
 inline std::string with_crlf(const std::string& text)
 {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') {
-            out += "\r\n";
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return crlf(text);
 }

@@ -49,13 +49,16 @@ struct Outcome {
     bool failure_met;  // the chosen allocation was reached
 };
 
-// Runs the tool in folder, in this process, with allocation number fail_at failing.
+// Runs the tool on the files of folder, in this process, with allocation
+// number fail_at failing. The source and the symbol file are named by
+// their paths, so the process stays in its own folder.
 Outcome run_in(const TempFolder& folder, const std::vector<std::string>& args, long fail_at)
 {
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path());
+    std::vector<std::string> named{folder.file(args[0])};
+    named.insert(named.end(), args.begin() + 1, args.end());
+    named.insert(named.end(), {"--symbols", folder.file("symbol.h")});
     std::vector<const char*> argv{"hd61dis"};
-    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    for (const std::string& arg : named) argv.push_back(arg.c_str());
     std::ostringstream console;
     std::ostringstream diagnostics;
     allocations_before_failure = fail_at;
@@ -63,7 +66,6 @@ Outcome run_in(const TempFolder& folder, const std::vector<std::string>& args, l
                                         diagnostics);
     const bool failure_met = allocations_before_failure < 0;
     allocations_before_failure = -1;
-    std::filesystem::current_path(previous);
     return {status, console.str(), failure_met};
 }
 
@@ -76,6 +78,18 @@ void plant(const TempFolder& folder)
     for (const char* name : {"p.lst", "p.s", "p.pbf", "PIC.bmp"}) folder.write(name, "older");
 }
 
+// A file of the folder, with the folder's own path (which listings name)
+// written as "FOLDER", so that runs in different folders compare.
+std::string read_in(const TempFolder& folder, const std::string& name)
+{
+    std::string text = folder.read(name);
+    for (size_t at = text.find(folder.path()); at != std::string::npos;
+         at = text.find(folder.path(), at)) {
+        text.replace(at, folder.path().size(), "FOLDER");
+    }
+    return text;
+}
+
 // Every allocation of a run, in turn, is made to fail.
 void check_every_failure(const std::vector<std::string>& args, const std::string& output)
 {
@@ -83,7 +97,7 @@ void check_every_failure(const std::vector<std::string>& args, const std::string
     TempFolder reference;
     plant(reference);
     ASSERT_EQ(run_in(reference, args, -1).status, 0);
-    const std::string expected = reference.read(output);
+    const std::string expected = read_in(reference, output);
     const std::string expected_picture = reference.read("PIC.bmp");
 
     bool completed = false;
@@ -95,7 +109,7 @@ void check_every_failure(const std::vector<std::string>& args, const std::string
         if (outcome.status == 0) {
             // A failure met where nothing depends on it (console text) is
             // no reason to stop; the outputs are whole all the same.
-            EXPECT_EQ(folder.read(output), expected) << fail_at;
+            EXPECT_EQ(read_in(folder, output), expected) << fail_at;
             EXPECT_EQ(folder.read("PIC.bmp"), expected_picture) << fail_at;
             completed = !outcome.failure_met;
             continue;

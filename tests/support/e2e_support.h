@@ -56,5 +56,9 @@ int start_tool(const std::string& folder, const std::vector<std::string>& args,
 // that ended it, or -1 after killing it when the time ran out.
 int wait_tool(int pid, int seconds);
 
+// The banner every run prints first, and its text as the listing repeats it.
+inline const std::string kBannerText = "HD61700 DISASSEMBLER FOR DOS Rev 0.30";
+inline const std::string kBanner = kBannerText + "\n";
+
 // Text with every "\n" turned into CR LF, for comparing listing files.
 std::string crlf(const std::string& text);
