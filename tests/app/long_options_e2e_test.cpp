@@ -169,6 +169,8 @@ TEST(LongOptions, StrictFailsOnEveryKindOfWarning)
         {"symbol error", "p.dat", kImage, "A: EQU 1\nA: EQU 2\n", {"/adr", "0"}, "p.lst"},
         {"picture name taken", "p.dat", kImage, "Img0002: SAB 0,1\n SAB 2,3\n", {"/adr", "0", "/img"}, "p.lst"},
         {"bitmap keeps part of the image", "p.dat", picture, "", {"/adr", "0", "/bmp"}, "p.bmp"},
+        {"gap between Intel HEX records", "p.hex", ":01100000AA45\n:01100300BB31\n:00000001FF\n", "",
+         {"/b"}, "p.bin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
