@@ -27,14 +27,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         argv.push_back(argument.c_str());
     }
     std::ostringstream console;
+    std::ostringstream diagnostics;
     RunOptions options;
-    const bool accepted = parse_command_line(static_cast<int>(argv.size()), argv.data(), console, options);
-    if (!accepted) {
+    const CommandLineOutcome outcome = read_command_line(static_cast<int>(argv.size()), argv.data(),
+                                                         console, diagnostics, options);
+    // A refused line says so on the console and names the argument and the
+    // rule on the diagnostics stream.
+    if (outcome == CommandLineOutcome::Refused) {
         FUZZ_CHECK(!console.str().empty());
+        FUZZ_CHECK(diagnostics.str().rfind("hd61dis: ", 0) == 0);
         return 0;
     }
-    FUZZ_CHECK(console.str().empty());
-    FUZZ_CHECK(argv.size() <= 9);
+    FUZZ_CHECK(console.str().empty() && diagnostics.str().empty());
+    if (outcome != CommandLineOutcome::Run) {
+        return 0;
+    }
     FUZZ_CHECK(options.source_name == arguments[1]);
     // Word-wide decoding excludes the start at the execute address, and the
     // data tail needs that start.
