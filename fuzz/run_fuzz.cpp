@@ -116,7 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::vector<const char*> argv{"hd61dis", source.c_str()};
     for (size_t i = 1; i < tokens.size(); ++i) {
-        argv.push_back(tokens[i].c_str());
+        // Long options could name files outside the private folder ("-o",
+        // "--symbols"); the command-line target covers them.
+        if (tokens[i][0] != '-') {
+            argv.push_back(tokens[i].c_str());
+        }
     }
     std::ostringstream console;
     const int status = run_command_line(static_cast<int>(argv.size()), argv.data(), console);
