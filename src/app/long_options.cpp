@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "formats/text_lines.h"
+
 namespace {
 
 // The largest count accepted: far beyond any dump, and safe to add to.
@@ -30,14 +32,7 @@ bool known_form(const std::string& name)
 
 int digit_value(char c, int base)
 {
-    int digit = -1;
-    if (c >= '0' && c <= '9') {
-        digit = c - '0';
-    } else if (c >= 'A' && c <= 'F') {
-        digit = c - 'A' + 10;
-    } else if (c >= 'a' && c <= 'f') {
-        digit = c - 'a' + 10;
-    }
+    const int digit = hex_digit_value(c);
     return digit < base ? digit : -1;
 }
 

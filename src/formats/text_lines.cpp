@@ -65,20 +65,27 @@ uint16_t read_packed_line(InputSource& source, std::string& line)
     return read_line(source, line, true);
 }
 
+int hex_digit_value(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
 bool scan_hex(std::string_view text, size_t count, uint16_t& value)
 {
     uint16_t result = 0;
     size_t digits = 0;
     for (; digits < count && digits < text.size(); ++digits) {
-        const char c = text[digits];
-        int digit;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        } else if (c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else {
+        const int digit = hex_digit_value(text[digits]);
+        if (digit < 0) {
             break;
         }
         result = static_cast<uint16_t>(result * 16 + digit);

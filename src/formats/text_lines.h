@@ -24,6 +24,9 @@ uint16_t read_text_line(InputSource& source, std::string& line);
 // (0, consumed, not stored), and blanks and tabs are dropped.
 uint16_t read_packed_line(InputSource& source, std::string& line);
 
+// The value of a hexadecimal digit (either case), or -1 for any other character.
+int hex_digit_value(char c);
+
 // A hexadecimal number from the first count characters of text: stops at the
 // first non-digit. False (no value) when the first character is no digit.
 bool scan_hex(std::string_view text, size_t count, uint16_t& value);

@@ -1,24 +1,11 @@
 #include "symbols/number_parser.h"
 
+#include "formats/text_lines.h"
 #include "symbols/status_codes.h"
 
 namespace {
 
 constexpr size_t kMaxNumberLength = 32;
-
-int hex_digit_value(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
 
 }  // namespace
 
