@@ -78,19 +78,19 @@ inline int fuzz_reader(ImageReader reader, LengthRule length_rule, const uint8_t
     switch (length_rule) {
     case LengthRule::Size:
         FUZZ_CHECK(image.end_address == last);
-        FUZZ_CHECK(image.length == static_cast<uint16_t>(image.size));
+        FUZZ_CHECK(image.read_limit == static_cast<uint16_t>(image.size));
         break;
     case LengthRule::Room:
         FUZZ_CHECK(image.end_address == last);
-        FUZZ_CHECK(image.length == static_cast<uint16_t>(0x10000 - image.start_address));
+        FUZZ_CHECK(image.read_limit == static_cast<uint16_t>(0x10000 - image.start_address));
         break;
     case LengthRule::NoLimit:
         FUZZ_CHECK(image.end_address == last);
-        FUZZ_CHECK(image.length == 0);
+        FUZZ_CHECK(image.read_limit == 0);
         break;
     case LengthRule::Header:
         FUZZ_CHECK(image.end_address >= image.start_address);
-        FUZZ_CHECK(image.length == static_cast<uint16_t>(image.end_address - image.start_address + 1));
+        FUZZ_CHECK(image.read_limit == static_cast<uint16_t>(image.end_address - image.start_address + 1));
         break;
     }
     return 0;

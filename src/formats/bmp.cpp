@@ -198,7 +198,7 @@ ReadOutcome read_bmp(InputSource& source, const ReaderOptions& options)
                static_cast<uint32_t>(layout.height), layout.row_bytes(), layout.top_down,
                layout.dark_bit, image.bytes.data());
     image.size = static_cast<uint32_t>(count);
-    image.length = static_cast<uint16_t>(count);  // 65536 is held as 0
+    image.read_limit = static_cast<uint16_t>(count);  // 65536 is held as 0
     image.end_address = static_cast<uint16_t>(image.start_address + count - 1);
     outcome.loaded = true;
     return outcome;

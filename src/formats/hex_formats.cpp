@@ -119,7 +119,7 @@ ReadOutcome read_pj_hex(InputSource& source, const ReaderOptions& options)
     } while (result == 0);
 
     image.end_address = static_cast<uint16_t>(image.start_address + image.size - 1);
-    image.length = 0;
+    image.read_limit = 0;
     outcome.loaded = true;
     return outcome;
 }

@@ -167,7 +167,7 @@ ReadOutcome read_pbf(InputSource& source, const ReaderOptions&)
     image.start_address = static_cast<uint16_t>(start & 0xFFFF);
     image.end_address = static_cast<uint16_t>(end);
     image.execute_address = static_cast<uint16_t>(execute & 0xFFFF);
-    image.length = static_cast<uint16_t>(image.end_address - image.start_address + 1);
+    image.read_limit = static_cast<uint16_t>(image.end_address - image.start_address + 1);
 
     std::string line;
     uint16_t result = 0;

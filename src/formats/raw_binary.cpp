@@ -38,7 +38,7 @@ ReadOutcome read_binary(InputSource& source, const ReaderOptions& options)
         return outcome;
     }
     // A full 64 KB image holds its length 65536 as 0, "no limit".
-    image.length = static_cast<uint16_t>(image.size);
+    image.read_limit = static_cast<uint16_t>(image.size);
     image.end_address = static_cast<uint16_t>(image.start_address + image.size - 1);
     outcome.loaded = true;
     return outcome;

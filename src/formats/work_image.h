@@ -13,7 +13,7 @@ struct WorkImage {
     uint16_t end_address = 0;
     uint16_t execute_address = 0;  // 0 for none
     uint32_t size = 0;             // number of bytes, 0 to 65536
-    uint16_t length = 0;           // decoder read limit; 0 stands for 65536 (no limit)
+    uint16_t read_limit = 0;       // how far the decoder may fetch; 0 stands for 65536 (no limit)
 };
 
 // Appends one byte as a reader does; keeps size in step with bytes.

@@ -25,7 +25,7 @@ struct Disassembly {
             append_image_byte(ctx.image, b);
         }
         ctx.image.end_address = static_cast<uint16_t>(start + bytes.size() - 1);
-        ctx.image.length = static_cast<uint16_t>(bytes.size());
+        ctx.image.read_limit = static_cast<uint16_t>(bytes.size());
         ctx.image.execute_address = execute;
         ctx.options.source_name = "T.BIN";
     }
@@ -253,7 +253,7 @@ TEST(DisassemblyLists, AnImageThatEndsInsideAnInstructionIsListedByItsBytes)
                 bytes.insert(bytes.end(), tail.begin(), tail.begin() + static_cast<long>(count));
                 Disassembly d(words ? 0 : 0x1000, bytes);
                 if (variant == Variant::TextLimit) {
-                    d.ctx.image.length = 0xF000;  // the room above the start address
+                    d.ctx.image.read_limit = 0xF000;  // the room above the start address
                 }
                 if (variant == Variant::UndefinedEnds) {
                     d.ctx.options.data_tail = 2;

@@ -19,7 +19,7 @@ protected:
             append_image_byte(ctx.image, b);
         }
         ctx.image.end_address = static_cast<uint16_t>(start + bytes.size() - 1);
-        ctx.image.length = static_cast<uint16_t>(bytes.size());
+        ctx.image.read_limit = static_cast<uint16_t>(bytes.size());
     }
 
     // Takes the step at address (outside the word-wide area) and applies it.

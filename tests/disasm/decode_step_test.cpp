@@ -16,7 +16,7 @@ WorkImage image_of(uint16_t start, const std::vector<uint8_t>& bytes)
         append_image_byte(image, b);
     }
     image.end_address = static_cast<uint16_t>(start + bytes.size() - 1);
-    image.length = static_cast<uint16_t>(bytes.size());
+    image.read_limit = static_cast<uint16_t>(bytes.size());
     return image;
 }
 

@@ -19,7 +19,7 @@ protected:
             append_image_byte(image, b);
         }
         image.end_address = static_cast<uint16_t>(start + bytes.size() - 1);
-        image.length = static_cast<uint16_t>(bytes.size());
+        image.read_limit = static_cast<uint16_t>(bytes.size());
     }
 
     // The lines of the step at address in the source layout with tabs,

@@ -60,7 +60,7 @@ TEST(BasicDataReader, ReadsBackWrittenFileWithoutItsHeader)
     EXPECT_EQ(read.image.start_address, 0x3000);
     EXPECT_EQ(read.image.end_address, 0x30CA);
     EXPECT_EQ(read.image.execute_address, 0x3002);
-    EXPECT_EQ(read.image.length, 0x10000 - 0x3000);
+    EXPECT_EQ(read.image.read_limit, 0x10000 - 0x3000);
 }
 
 TEST(BasicDataReader, TakesOnlyDataStatementsAndSkipsTheRest)
@@ -80,7 +80,7 @@ TEST(BasicDataReader, TakesOnlyDataStatementsAndSkipsTheRest)
     EXPECT_EQ(read.image.start_address, 0);
     EXPECT_EQ(read.image.end_address, 12);
     EXPECT_EQ(read.image.execute_address, 0);
-    EXPECT_EQ(read.image.length, 0);
+    EXPECT_EQ(read.image.read_limit, 0);
 }
 
 TEST(BasicDataReader, RefusesBadInputWithItsMessages)
@@ -117,7 +117,7 @@ TEST(BasicDataReader, SixteenBytesFillTheTopOfMemory)
     ASSERT_TRUE(read.loaded) << read.messages;
     EXPECT_EQ(read.image.size, 16u);
     EXPECT_EQ(read.image.end_address, 0xFFFF);
-    EXPECT_EQ(read.image.length, 16);
+    EXPECT_EQ(read.image.read_limit, 16);
 }
 
 }  // namespace

@@ -217,7 +217,7 @@ TEST(BmpReader, AddressesComeFromAdrOrZero)
         EXPECT_EQ(f.image.start_address, 0);
         EXPECT_EQ(f.image.execute_address, 0);
         EXPECT_EQ(f.image.end_address, 7);
-        EXPECT_EQ(f.image.length, 8);
+        EXPECT_EQ(f.image.read_limit, 8);
         EXPECT_EQ(f.image.bytes,
                   (std::vector<uint8_t>{0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}));
     }
@@ -409,7 +409,7 @@ TEST(BmpReader, OddPicturesAreReadWithinTheirBuffers)
         const ReaderRun f = read(make_bmp(shape));
         ASSERT_TRUE(f.loaded);
         EXPECT_EQ(f.image.size, 65536u);
-        EXPECT_EQ(f.image.length, 0);
+        EXPECT_EQ(f.image.read_limit, 0);
         EXPECT_EQ(f.image.end_address, 0xFFFF);
         EXPECT_EQ(f.image.bytes, bands(256, 2048));
         const ReaderRun over = read(make_bmp(shape), {1});

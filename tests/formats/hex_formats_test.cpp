@@ -43,7 +43,7 @@ TEST(PjHexReader, ReadsBackWhatTheWriterWrote)
     EXPECT_EQ(read.image.start_address, 0xC000);
     EXPECT_EQ(read.image.end_address, 0xC04C);
     EXPECT_EQ(read.image.execute_address, 0xC004);
-    EXPECT_EQ(read.image.length, 0);
+    EXPECT_EQ(read.image.read_limit, 0);
 }
 
 TEST(PjHexReader, AcceptsEveryFieldLayout)

@@ -65,7 +65,7 @@ TEST(PbfReader, ReadsBackWhatTheWriterWrote)
     EXPECT_EQ(read.image.start_address, 0x8000);
     EXPECT_EQ(read.image.end_address, 0x812B);
     EXPECT_EQ(read.image.execute_address, 0x8010);
-    EXPECT_EQ(read.image.length, 300);
+    EXPECT_EQ(read.image.read_limit, 300);
 }
 
 TEST(PbfReader, AcceptsLooseDataLayout)
@@ -76,7 +76,7 @@ TEST(PbfReader, AcceptsLooseDataLayout)
     EXPECT_EQ(read.image.bytes, (std::vector<uint8_t>{1, 2, 3, 0x12, 0x03}));
     EXPECT_EQ(read.image.start_address, 16);
     EXPECT_EQ(read.image.end_address, 20);
-    EXPECT_EQ(read.image.length, 5);
+    EXPECT_EQ(read.image.read_limit, 5);
 }
 
 TEST(PbfReader, DataCountIsNotCheckedAgainstHeaderAndCtrlZEnds)
@@ -85,14 +85,14 @@ TEST(PbfReader, DataCountIsNotCheckedAgainstHeaderAndCtrlZEnds)
     ASSERT_TRUE(read.loaded) << read.messages;
     EXPECT_EQ(read.image.bytes, (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(read.image.end_address, 100);
-    EXPECT_EQ(read.image.length, 1);
+    EXPECT_EQ(read.image.read_limit, 1);
 }
 
 TEST(PbfReader, FullAddressSpanHasLengthZero)
 {
     const auto read = run_reader(read_pbf, "N,0,65535,0\n01,1\n");
     ASSERT_TRUE(read.loaded);
-    EXPECT_EQ(read.image.length, 0);
+    EXPECT_EQ(read.image.read_limit, 0);
     EXPECT_EQ(read.image.end_address, 0xFFFF);
 }
 

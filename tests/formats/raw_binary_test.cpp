@@ -45,7 +45,7 @@ TEST(ReadBinary, StopsAtTheTopOfTheAddressSpace)
         EXPECT_EQ(image.start_address, c.start);
         EXPECT_EQ(image.size, c.size) << c.file_size;
         EXPECT_EQ(image.end_address, c.end) << c.file_size;
-        EXPECT_EQ(image.length, c.length) << c.file_size;
+        EXPECT_EQ(image.read_limit, c.length) << c.file_size;
         EXPECT_EQ(image.execute_address, 0);
         EXPECT_EQ(std::string(image.bytes.begin(), image.bytes.end()), file.substr(0, c.size));
         // The bytes left out are named on standard error.

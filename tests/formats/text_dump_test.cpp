@@ -29,7 +29,7 @@ TEST(TextDumpReader, JoinsPairsOfAllLines)
         EXPECT_EQ(read.image.start_address, 0x2000);
         EXPECT_EQ(read.image.end_address, 0x2000 + c.bytes.size() - 1);
         EXPECT_EQ(read.image.execute_address, 0x2001);
-        EXPECT_EQ(read.image.length, 0xE000);
+        EXPECT_EQ(read.image.read_limit, 0xE000);
     }
 }
 
@@ -45,7 +45,7 @@ TEST(TextDumpReader, StartAddressZeroGivesFullRoom)
     EXPECT_EQ(read.image.start_address, 0);
     EXPECT_EQ(read.image.end_address, 99);
     EXPECT_EQ(read.image.execute_address, 0);
-    EXPECT_EQ(read.image.length, 0);
+    EXPECT_EQ(read.image.read_limit, 0);
 }
 
 // The line buffer holds 256 bytes, blanks included; a longer line comes in
