@@ -68,17 +68,17 @@ inline int fuzz_reader(ImageReader reader, LengthRule length_rule, const uint8_t
         return 0;
     }
     const WorkImage& image = outcome.image;
-    FUZZ_CHECK(image.size == image.bytes.size());
-    FUZZ_CHECK(image.size <= kMaxImageSize);
-    if (image.size == 0) {
+    FUZZ_CHECK(image.size() == image.bytes.size());
+    FUZZ_CHECK(image.size() <= kMaxImageSize);
+    if (image.size() == 0) {
         return 0;  // the run reports the empty image
     }
-    FUZZ_CHECK(image.start_address + image.size - 1 <= 0xFFFF);
-    const uint16_t last = static_cast<uint16_t>(image.start_address + image.size - 1);
+    FUZZ_CHECK(image.start_address + image.size() - 1 <= 0xFFFF);
+    const uint16_t last = static_cast<uint16_t>(image.start_address + image.size() - 1);
     switch (length_rule) {
     case LengthRule::Size:
         FUZZ_CHECK(image.end_address == last);
-        FUZZ_CHECK(image.read_limit == static_cast<uint16_t>(image.size));
+        FUZZ_CHECK(image.read_limit == static_cast<uint16_t>(image.size()));
         break;
     case LengthRule::Room:
         FUZZ_CHECK(image.end_address == last);

@@ -143,7 +143,7 @@ void write_last_address(RunContext& ctx, BodyOutput& body, bool consumed, bool t
     const RunState& state = ctx.state;
     const Cursor& cursor = state.cursor;
     if (!consumed || cursor.address != 0xFFFF || ctx.image.end_address != 0xFFFF ||
-        cursor.offset >= ctx.image.size) {
+        cursor.offset >= ctx.image.size()) {
         return;
     }
     if (tail_follows && state.code_end_offset <= cursor.offset) {

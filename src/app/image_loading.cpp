@@ -92,7 +92,7 @@ bool read_source(RunContext& ctx, ImageReader reader)
 bool check_image(RunContext& ctx)
 {
     WorkImage& image = ctx.image;
-    if (image.size == 0) {
+    if (image.size() == 0) {
         print_console(ctx.console, "File no data.\n");
         print_diagnostic(ctx.diagnostics, "%s: the source holds no bytes of an image",
                          ctx.options.source_name.c_str());

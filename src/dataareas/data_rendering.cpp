@@ -50,10 +50,10 @@ void start_line(DataOutput& out, uint32_t offset, const char* mnemonic)
 // nothing of the range exists.
 bool clamp_to_image(const DataOutput& out, uint32_t first, uint32_t& last)
 {
-    if (out.image.size == 0 || first > last || first >= out.image.size) {
+    if (out.image.size() == 0 || first > last || first >= out.image.size()) {
         return false;
     }
-    last = std::min(last, out.image.size - 1);
+    last = std::min(last, out.image.size() - 1);
     return true;
 }
 

@@ -20,8 +20,8 @@ WriteOutcome write_db_source(const WorkImage& image, LabelStore& labels, const L
     append_text(outcome.bytes, "ORG\t&H%04X\n", image.start_address);
     DbLines sink;
     DataOutput out(image, labels, layout, outcome.bytes, sink);
-    if (image.size > 0) {
-        render_db_lines(out, 0, image.size - 1);
+    if (image.size() > 0) {
+        render_db_lines(out, 0, image.size() - 1);
     }
     report_progress(outcome.report, "DB format File Created.\n");
     return outcome;

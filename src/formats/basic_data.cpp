@@ -194,7 +194,7 @@ ReadOutcome read_basic_data(InputSource& source, const ReaderOptions& options)
         }
     } while (result == 0);
 
-    image.end_address = static_cast<uint16_t>(image.start_address + image.size - 1);
+    image.end_address = static_cast<uint16_t>(image.start_address + image.size() - 1);
     image.read_limit = static_cast<uint16_t>(room);
     outcome.loaded = true;
     return outcome;

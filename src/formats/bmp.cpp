@@ -28,13 +28,13 @@ void warn_about_undrawn_bytes(const WorkImage& image, const std::string& output_
                               uint16_t picture_address, uint32_t offset, size_t picture_bytes,
                               Report& report)
 {
-    const uint32_t from_picture = image.size > offset ? image.size - offset : 0;
+    const uint32_t from_picture = image.size() > offset ? image.size() - offset : 0;
     if (from_picture <= picture_bytes) {
         return;
     }
     const uint32_t left_out = from_picture - static_cast<uint32_t>(picture_bytes);
     const unsigned first = (picture_address + picture_bytes) & 0xFFFFu;
-    const unsigned last = (image.start_address + image.size - 1) & 0xFFFFu;
+    const unsigned last = (image.start_address + image.size() - 1) & 0xFFFFu;
     if (left_out == 1) {
         report_warning(report,
                        "%s: the picture holds the %zu bytes from &H%04X; the byte at &H%04X is not in it",
@@ -132,7 +132,7 @@ WriteOutcome write_bmp(const WorkImage& image, const std::string& output_name,
     const uint32_t offset = static_cast<uint32_t>(picture_address - image.start_address);
 
     // The picture height follows the image size, not the bytes after the picture address.
-    const bool tall = image.size > 768;
+    const bool tall = image.size() > 768;
     const size_t picture_bytes = tall ? 1536 : 768;
     const uint32_t rows = tall ? 64 : 32;
 
@@ -197,7 +197,6 @@ ReadOutcome read_bmp(InputSource& source, const ReaderOptions& options)
     read_bands(pixels.data(), pixels.size(), static_cast<uint32_t>(layout.width),
                static_cast<uint32_t>(layout.height), layout.row_bytes(), layout.top_down,
                layout.dark_bit, image.bytes.data());
-    image.size = static_cast<uint32_t>(count);
     image.read_limit = static_cast<uint16_t>(count);  // 65536 is held as 0
     image.end_address = static_cast<uint16_t>(image.start_address + count - 1);
     outcome.loaded = true;

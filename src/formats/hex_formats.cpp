@@ -66,7 +66,7 @@ bool read_pj_line(const std::string& line, uint64_t line_number, bool first, uin
 
     uint16_t running_sum = 0;
     const PairStop stop = append_hex_pairs(field, image, running_sum);
-    expected = image.start_address + image.size;
+    expected = image.start_address + image.size();
     if (stop != PairStop::End) {
         report_line_and(report, line, stop == PairStop::BadPair ? "Illigal data\n" : "Buffer over flow.\n");
         return false;
@@ -118,7 +118,7 @@ ReadOutcome read_pj_hex(InputSource& source, const ReaderOptions& options)
         }
     } while (result == 0);
 
-    image.end_address = static_cast<uint16_t>(image.start_address + image.size - 1);
+    image.end_address = static_cast<uint16_t>(image.start_address + image.size() - 1);
     image.read_limit = 0;
     outcome.loaded = true;
     return outcome;

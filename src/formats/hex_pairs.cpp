@@ -10,7 +10,7 @@ PairStop append_hex_pairs(std::string_view text, WorkImage& image, uint16_t& sum
         if (!scan_hex(text.substr(i), 2, value)) {
             return PairStop::BadPair;
         }
-        if (image.size >= room) {
+        if (image.size() >= room) {
             return PairStop::NoRoom;
         }
         append_image_byte(image, static_cast<uint8_t>(value));

@@ -10,5 +10,5 @@
 // read_image_bytes delivers them).
 inline std::span<const uint8_t> image_contents(const WorkImage& image)
 {
-    return {image.bytes.data(), std::min<size_t>(image.size, image.bytes.size())};
+    return {image.bytes.data(), std::min<size_t>(image.size(), image.bytes.size())};
 }

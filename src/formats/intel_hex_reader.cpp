@@ -238,9 +238,8 @@ ReadOutcome read_intel_hex(InputSource& source, const ReaderOptions& options)
     }
     WorkImage& image = outcome.image;
     image.bytes = std::move(records.bytes);
-    image.size = static_cast<uint32_t>(image.bytes.size());
     image.start_address = records.start_address;
-    image.end_address = static_cast<uint16_t>(image.start_address + image.size - 1);
+    image.end_address = static_cast<uint16_t>(image.start_address + image.size() - 1);
     if (!options.load_addresses.empty()) {
         image.execute_address = options.load_addresses[0];
     } else if (records.has_start_record) {

@@ -32,14 +32,13 @@ ReadOutcome read_binary(InputSource& source, const ReaderOptions& options)
     // A file that shrank since its size was taken gives what it holds.
     image.bytes.resize(static_cast<size_t>(std::min(file_size, room)));
     image.bytes.resize(source_read(source, image.bytes.data(), image.bytes.size()));
-    image.size = static_cast<uint32_t>(image.bytes.size());
     // A failed read gives nothing.
     if (!source_read_cleanly(source, outcome.report)) {
         return outcome;
     }
     // A full 64 KB image holds its length 65536 as 0, "no limit".
-    image.read_limit = static_cast<uint16_t>(image.size);
-    image.end_address = static_cast<uint16_t>(image.start_address + image.size - 1);
+    image.read_limit = static_cast<uint16_t>(image.size());
+    image.end_address = static_cast<uint16_t>(image.start_address + image.size() - 1);
     outcome.loaded = true;
     return outcome;
 }

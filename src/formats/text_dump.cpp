@@ -59,7 +59,7 @@ ReadOutcome read_text_dump(InputSource& source, const ReaderOptions& options)
         }
     } while (result == 0 || result == kLineCut);
 
-    image.end_address = static_cast<uint16_t>(image.start_address + image.size - 1);
+    image.end_address = static_cast<uint16_t>(image.start_address + image.size() - 1);
     image.read_limit = static_cast<uint16_t>(room);
     outcome.loaded = true;
     return outcome;

@@ -6,12 +6,11 @@
 void append_image_byte(WorkImage& image, uint8_t value)
 {
     image.bytes.push_back(value);
-    image.size = static_cast<uint32_t>(image.bytes.size());
 }
 
 size_t read_image_bytes(const WorkImage& image, uint32_t offset, uint8_t* out, size_t count)
 {
-    const size_t held = std::min<size_t>(image.size, image.bytes.size());
+    const size_t held = image.bytes.size();
     if (offset >= held) {
         return 0;
     }

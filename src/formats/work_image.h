@@ -12,11 +12,13 @@ struct WorkImage {
     uint16_t start_address = 0;
     uint16_t end_address = 0;
     uint16_t execute_address = 0;  // 0 for none
-    uint32_t size = 0;             // number of bytes, 0 to 65536
     uint16_t read_limit = 0;       // how far the decoder may fetch; 0 stands for 65536 (no limit)
+
+    // The number of bytes, 0 to 65536.
+    uint32_t size() const { return static_cast<uint32_t>(bytes.size()); }
 };
 
-// Appends one byte as a reader does; keeps size in step with bytes.
+// Appends one byte as a reader does.
 void append_image_byte(WorkImage& image, uint8_t value);
 
 // Copies up to count bytes from offset into out; a read that reaches past

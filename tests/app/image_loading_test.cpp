@@ -53,14 +53,14 @@ TEST_F(LoadImage, KeepsAnExecuteAddressOnlyInsideTheImage)
     EXPECT_EQ(run.ctx.image.execute_address, 0x10FF);
     EXPECT_EQ(load("prog.dat", {0x1000, 0x0FFF}), kImageLoaded);
     EXPECT_EQ(run.ctx.image.execute_address, 0);
-    EXPECT_EQ(run.ctx.image.size, 256u);  // each load starts from an empty image
+    EXPECT_EQ(run.ctx.image.size(), 256u);  // each load starts from an empty image
 }
 
 TEST_F(LoadImage, FullImageOfSixtyFourKilobytes)
 {
     folder.write("full.bin", pattern_bytes(70000));
     EXPECT_EQ(load("full.bin", {0, 0xFFFF}), kImageLoaded);
-    EXPECT_EQ(run.ctx.image.size, 65536u);
+    EXPECT_EQ(run.ctx.image.size(), 65536u);
     EXPECT_EQ(run.ctx.image.end_address, 0xFFFF);
     EXPECT_EQ(run.ctx.image.execute_address, 0xFFFF);
 }
@@ -94,7 +94,7 @@ TEST_F(LoadImage, Failures)
 TEST_F(LoadImage, ResetClearsWhatALoadSets)
 {
     run.ctx.image.bytes = {1, 2, 3};
-    run.ctx.image.size = 3;
+    run.ctx.image.bytes.resize(3);
     run.ctx.image.execute_address = 7;
     add_named_label(run.ctx.labels, "X", 0);
     run.ctx.labels.pending_start = 0x1234;
@@ -102,7 +102,7 @@ TEST_F(LoadImage, ResetClearsWhatALoadSets)
     run.ctx.state.code_end_offset = 9;
     reset_run_state(run.ctx);
     EXPECT_TRUE(run.ctx.image.bytes.empty());
-    EXPECT_EQ(run.ctx.image.size, 0u);
+    EXPECT_EQ(run.ctx.image.size(), 0u);
     EXPECT_EQ(run.ctx.image.execute_address, 0);
     EXPECT_TRUE(run.ctx.labels.entries.empty());
     EXPECT_EQ(run.ctx.labels.pending_start, 0xFFFF);

@@ -115,7 +115,7 @@ TEST(BasicDataReader, SixteenBytesFillTheTopOfMemory)
     const auto read = run_reader(read_basic_data,
                                  "DATA FFFFFFFFFFFFFFFF,F8\nDATA FFFFFFFFFFFFFFFF,F8\n", {0xFFF0});
     ASSERT_TRUE(read.loaded) << read.messages;
-    EXPECT_EQ(read.image.size, 16u);
+    EXPECT_EQ(read.image.size(), 16u);
     EXPECT_EQ(read.image.end_address, 0xFFFF);
     EXPECT_EQ(read.image.read_limit, 16);
 }

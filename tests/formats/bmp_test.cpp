@@ -199,7 +199,7 @@ TEST(BmpRoundTrip, PicturesReadBackToTheirBytes)
             std::vector<uint8_t> expected = bytes;
             expected.resize(size > 768 ? 1536 : 768, 0);
             EXPECT_EQ(back.image.bytes, expected) << size << " " << mono;
-            EXPECT_EQ(back.image.size, expected.size());
+            EXPECT_EQ(back.image.size(), expected.size());
             EXPECT_EQ(back.messages,
                       size > 768 ? "Pixel Size = 192 x 64\nColor = 1\n" : "Pixel Size = 192 x 32\nColor = 1\n");
         }
@@ -408,7 +408,7 @@ TEST(BmpReader, OddPicturesAreReadWithinTheirBuffers)
         shape.dark = dark;
         const ReaderRun f = read(make_bmp(shape));
         ASSERT_TRUE(f.loaded);
-        EXPECT_EQ(f.image.size, 65536u);
+        EXPECT_EQ(f.image.size(), 65536u);
         EXPECT_EQ(f.image.read_limit, 0);
         EXPECT_EQ(f.image.end_address, 0xFFFF);
         EXPECT_EQ(f.image.bytes, bands(256, 2048));

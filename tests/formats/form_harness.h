@@ -33,7 +33,6 @@ inline WorkImage image_of(const std::vector<uint8_t>& bytes, uint16_t start, uin
 {
     WorkImage image;
     image.bytes = bytes;
-    image.size = static_cast<uint32_t>(bytes.size());
     image.start_address = start;
     image.end_address = static_cast<uint16_t>(start + bytes.size() - 1);
     image.execute_address = execute;

@@ -98,7 +98,7 @@ TEST(PjHexReader, EmptyInputGivesEmptyImage)
 {
     const auto read = run_reader(read_pj_hex, "\r\n\r\n");
     EXPECT_TRUE(read.loaded);
-    EXPECT_EQ(read.image.size, 0u);
+    EXPECT_EQ(read.image.size(), 0u);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST(PbfReader, ReadsBackWhatTheWriterWrote)
     ASSERT_TRUE(read.loaded) << read.messages;
     EXPECT_EQ(read.messages, "");
     EXPECT_EQ(read.image.bytes, bytes);
-    EXPECT_EQ(read.image.size, 300u);
+    EXPECT_EQ(read.image.size(), 300u);
     EXPECT_EQ(read.image.start_address, 0x8000);
     EXPECT_EQ(read.image.end_address, 0x812B);
     EXPECT_EQ(read.image.execute_address, 0x8010);

@@ -43,7 +43,7 @@ TEST(ReadBinary, StopsAtTheTopOfTheAddressSpace)
         ASSERT_TRUE(read_back.loaded);
         const WorkImage& image = read_back.image;
         EXPECT_EQ(image.start_address, c.start);
-        EXPECT_EQ(image.size, c.size) << c.file_size;
+        EXPECT_EQ(image.size(), c.size) << c.file_size;
         EXPECT_EQ(image.end_address, c.end) << c.file_size;
         EXPECT_EQ(image.read_limit, c.length) << c.file_size;
         EXPECT_EQ(image.execute_address, 0);

@@ -41,7 +41,7 @@ TEST(TextDumpReader, StartAddressZeroGivesFullRoom)
     }
     const auto read = run_reader(read_text_dump, input, {0});
     ASSERT_TRUE(read.loaded);
-    EXPECT_EQ(read.image.size, 100u);
+    EXPECT_EQ(read.image.size(), 100u);
     EXPECT_EQ(read.image.start_address, 0);
     EXPECT_EQ(read.image.end_address, 99);
     EXPECT_EQ(read.image.execute_address, 0);

@@ -47,8 +47,8 @@ TEST(TextReadersRobustness, ArbitraryInputIsReadOrRefused)
             const auto read = run_reader(reader, input, {start});
             // A refusal always says why; a text read that succeeds says nothing.
             ASSERT_EQ(read.loaded, read.messages.empty()) << read.messages;
-            ASSERT_EQ(read.image.size, read.image.bytes.size());
-            ASSERT_LE(read.image.start_address + read.image.size, 0x10000u);
+            ASSERT_EQ(read.image.size(), read.image.bytes.size());
+            ASSERT_LE(read.image.start_address + read.image.size(), 0x10000u);
         }
     }
 }
@@ -61,7 +61,7 @@ TEST(TextReadersRobustness, FullImageOfTextDumpFromAddressZero)
     }
     const auto full = run_reader(read_text_dump, input, {0});
     ASSERT_TRUE(full.loaded) << full.messages;
-    EXPECT_EQ(full.image.size, 65536u);
+    EXPECT_EQ(full.image.size(), 65536u);
     EXPECT_EQ(full.image.end_address, 0xFFFF);
     const auto over = run_reader(read_text_dump, input + "01\n", {0});
     EXPECT_FALSE(over.loaded);

@@ -15,7 +15,7 @@ WorkImage whole_image()
     WorkImage image;
     image.start_address = 0;
     image.end_address = 0xFFFF;
-    image.size = 65536;
+    image.bytes.resize(65536);
     return image;
 }
 

@@ -15,7 +15,7 @@ WorkImage image_spanning(uint16_t start, uint16_t end)
     WorkImage image;
     image.start_address = start;
     image.end_address = end;
-    image.size = uint32_t{end} - start + 1;
+    image.bytes.resize(uint32_t{end} - start + 1);
     return image;
 }
 
