@@ -7,7 +7,6 @@
 
 #include "app/run_options.h"
 #include "app/run_state.h"
-#include "disasm/list_line.h"
 #include "app/output_file.h"
 #include "formats/work_image.h"
 #include "symbols/labels.h"
@@ -29,7 +28,6 @@ public:
     WorkImage image;
     RunState state;
     LabelStore labels;
-    ListLine line;
     std::string output_name;  // the listing, source or conversion file
     FileIdentity source_identity;  // no output may replace the source
     // The "/img" pictures of the final pass, published after the listing,
