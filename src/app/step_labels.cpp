@@ -2,8 +2,6 @@
 
 #include "app/console.h"
 
-#include <string>
-
 namespace {
 
 // Every generated label of a run is asked for here.
@@ -20,13 +18,11 @@ void report_target(RunContext& ctx, AutoLabelKind kind, uint16_t address)
 // label of the data area around it) is used even where no line shows it.
 void mark_data_reference(LabelStore& labels, uint16_t address)
 {
-    std::string name;
-    if (label_name_at(labels, address, name) == 0) {
+    if (use_label_at(labels, address) != nullptr) {
         return;
     }
-    DataArea area;
-    if (find_data_area(labels, address, area) == 0) {
-        label_name_at(labels, area.start, name);
+    if (const DataArea* area = data_area_at(labels, address)) {
+        use_label_at(labels, area->start);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "dataareas/picture_extraction.h"
 #include "dataareas/line_output.h"
+#include "disasm/line_writer.h"
 #include "formats/number_text.h"
 
 namespace {
@@ -27,8 +28,7 @@ uint8_t image_byte(const DataOutput& out, uint32_t offset)
 // Looks the label up (marking it used) and reports whether there is one.
 bool has_label_at(DataOutput& out, uint16_t address)
 {
-    std::string name;
-    return label_name_at(out.labels, address, name) == 0;
+    return use_label_at(out.labels, address) != nullptr;
 }
 
 // Begins a fresh record for the line at address, with that address's label.
@@ -36,7 +36,9 @@ void start_line_at(DataOutput& out, uint16_t address, const char* mnemonic)
 {
     clear_list_line(out.line);
     out.line.address = address;
-    label_name_at(out.labels, address, out.line.label);
+    if (const LabelEntry* label = use_label_at(out.labels, address)) {
+        out.line.label = label->name;
+    }
     out.line.mnemonic = mnemonic;
 }
 
@@ -65,10 +67,9 @@ void render_words(DataOutput& out, uint32_t offset, uint32_t count)
         out.line.byte_count = 2;
         read_image_bytes(out.image, offset + i, out.line.bytes, 2);
         const uint16_t value = static_cast<uint16_t>(out.line.bytes[0] | (out.line.bytes[1] << 8));
-        std::string name;
-        if (label_name_at(out.labels, value, name) == 0) {
-            out.line.operand[0] = name;
-            label_comment_of(out.labels, name, out.line.comment);
+        if (const LabelEntry* label = use_label_at(out.labels, value)) {
+            out.line.operand[0] = label->name;
+            out.line.comment = shown_comment(out.labels, *label);
         } else {
             out.line.operand[0] = hex_text("&h", value, 4);
         }
@@ -199,6 +200,29 @@ void render_area_piece(DataOutput& out, const DataArea& area, uint32_t offset, u
     }
 }
 
+// One DB line of count bytes, after the label line of the label at its
+// address (null for none), laid out as write_list_line lays out a record.
+void write_db_line(DataOutput& out, LineBuffer& buffer, uint16_t address, const uint8_t* bytes,
+                   int count, const LabelEntry* label)
+{
+    const bool labelled = label != nullptr && !label->name.empty();
+    if (labelled) {
+        write_label_line(buffer, out.layout, address, label->name,
+                         shown_comment(out.labels, *label));
+    }
+    write_line_head(buffer, out.layout, address, bytes, count);
+    int width = write_mnemonic(buffer, out.layout, "DB");
+    char* const start = buffer.reserve(4 * 4);
+    char* at = write_hex2(put_literal(start, "&H"), bytes[0]);
+    for (int i = 1; i < count; ++i) {
+        at = write_hex2(put_literal(at, ",&H"), bytes[i]);
+    }
+    buffer.commit(at);
+    width += static_cast<int>(at - start);
+    write_comment_and_end(buffer, out.layout, width, {});
+    out.sink.line_written(address, labelled);
+}
+
 }  // namespace
 
 void render_db_lines(DataOutput& out, uint32_t first, uint32_t last)
@@ -213,13 +237,14 @@ void render_db_lines_from(DataOutput& out, uint16_t address, uint32_t first, uin
     }
     // The address of offset p is address + (p - first), in 16 bits.
     const auto shown_at = [&](uint32_t p) { return static_cast<uint16_t>(address + (p - first)); };
+    LineBuffer buffer(out.text);
     uint32_t p = first;
     while (p <= last) {
-        start_line_at(out, shown_at(p), "DB");
-        out.line.bytes[0] = image_byte(out, p);
-        out.line.operand[0].assign("&H");
-        append_hex(out.line.operand[0], out.line.bytes[0], 2);
-        out.line.byte_count = 1;
+        const uint16_t line_address = shown_at(p);
+        const LabelEntry* label = use_label_at(out.labels, line_address);
+        uint8_t bytes[4] = {};
+        bytes[0] = image_byte(out, p);
+        int count = 1;
         ++p;
         // A labelled address always begins a new line; the label test comes
         // before the range test, so the look-ahead past the range marks too.
@@ -227,14 +252,13 @@ void render_db_lines_from(DataOutput& out, uint16_t address, uint32_t first, uin
             if (has_label_at(out, shown_at(p)) || p > last) {
                 break;
             }
-            out.line.bytes[j] = image_byte(out, p);
-            out.line.operand[j].assign(",&H");
-            append_hex(out.line.operand[j], out.line.bytes[j], 2);
-            out.line.byte_count = static_cast<int16_t>(j + 1);
+            bytes[j] = image_byte(out, p);
+            count = j + 1;
             ++p;
         }
-        write_line(out);
+        write_db_line(out, buffer, line_address, bytes, count, label);
     }
+    buffer.flush();
 }
 
 void render_data_range(DataOutput& out, uint32_t first, uint32_t last)
@@ -246,13 +270,14 @@ void render_data_range(DataOutput& out, uint32_t first, uint32_t last)
     bool pending = false;
     uint32_t p = first;
     while (p <= last) {
-        DataArea area;
         const uint16_t address = address_of(out, p);
-        if (find_data_area(out.labels, address, area) != 0) {
+        const DataArea* found = data_area_at(out.labels, address);
+        if (found == nullptr) {
             pending = true;
             ++p;
             continue;
         }
+        const DataArea area = *found;
         if (run_start < p) {
             render_db_lines(out, run_start, p - 1);
         }

@@ -5,7 +5,6 @@
 
 #include "formats/bmp_header.h"
 #include "formats/number_text.h"
-#include "symbols/status_codes.h"
 
 namespace {
 
@@ -48,10 +47,10 @@ bool draw_picture(DataOutput& out, uint16_t offset, uint16_t n, uint16_t w,
     ListLine& line = out.line;
     clear_list_line(line);
     line.address = static_cast<uint16_t>(out.image.start_address + offset);
-    if (label_name_at(out.labels, line.address, line.label) == status::kNormal) {
+    if (const LabelEntry* label = use_label_at(out.labels, line.address)) {
+        line.label = label->name;
         request.file_name = line.label + ".bmp";
     } else {
-        line.label.clear();
         request.file_name = hex_text("Img", line.address, 4) + ".bmp";
     }
     request.address = line.address;

@@ -128,11 +128,12 @@ Step next_step(const WorkImage& image, LabelStore& labels, Cursor cursor,
     step.at = cursor;
     step.word_area = in_word_area(options, cursor.address);
 
-    DataArea area;
-    if (!labels.areas.empty() && find_data_area(labels, cursor.address, area) == 0) {
-        step.kind = StepKind::DataPiece;
-        advance(step, image, options, data_piece_length(image, area, cursor.address));
-        return step;
+    if (!labels.areas.empty()) {
+        if (const DataArea* area = data_area_at(labels, cursor.address)) {
+            step.kind = StepKind::DataPiece;
+            advance(step, image, options, data_piece_length(image, *area, cursor.address));
+            return step;
+        }
     }
 
     uint8_t b[4];
@@ -170,7 +171,7 @@ int32_t first_inner_label(const LabelStore& labels, uint16_t address, uint16_t l
 {
     const uint32_t end = std::min<uint32_t>(uint32_t{address} + length, 65536);
     for (uint32_t inner = uint32_t{address} + 1; inner < end; ++inner) {
-        if (label_exists_at(labels, static_cast<uint16_t>(inner))) {
+        if (label_at(labels, static_cast<uint16_t>(inner)) != nullptr) {
             return static_cast<int32_t>(inner);
         }
     }

@@ -8,17 +8,16 @@ namespace {
 bool write_own_label(const Step& step, LabelNames& names, const LineLayout& layout,
                      LineBuffer& out)
 {
-    if (!names.label_at(step.at.address, names.label)) {
+    const LabelEntry* label = names.label_at(step.at.address);
+    if (label == nullptr) {
         return false;
     }
-    names.label_comment.clear();
-    names.comment_of(names.label, names.label_comment);
-    write_label_line(out, layout, step.at.address, names.label, names.label_comment);
+    write_label_line(out, layout, step.at.address, label->name, names.comment_of(*label));
     return true;
 }
 
 // A DB line of the first count bytes, shown as `shown` bytes of the line.
-void write_byte_line(const Step& step, unsigned count, const std::string& comment,
+void write_byte_line(const Step& step, unsigned count, std::string_view comment,
                      const LineLayout& layout, LineBuffer& out)
 {
     write_line_head(out, layout, step.at.address, step.bytes, step.shown);
@@ -38,7 +37,7 @@ void write_byte_line(const Step& step, unsigned count, const std::string& commen
 // name marked used.
 void name_references(const Instruction& instruction, LabelNames& names)
 {
-    names.comment.clear();
+    names.comment = {};
     for (unsigned i = 0; i < instruction.reference_count; ++i) {
         name_reference(instruction.references[i], names);
     }
@@ -73,12 +72,12 @@ bool write_step_lines(const Step& step, LabelNames& names, const LineLayout& lay
             return false;
         }
         const bool labelled = write_own_label(step, names, layout, out);
-        write_byte_line(step, step.shown, std::string(), layout, out);
+        write_byte_line(step, step.shown, {}, layout, out);
         return labelled;
     }
     case StepKind::Stop:
         if (step.stop == StopReason::UndefinedInstruction) {
-            names.label_at(step.at.address, names.label);
+            names.label_at(step.at.address);
             name_references(step.instruction, names);
         }
         if (step.stop != StopReason::ImageEnd) {

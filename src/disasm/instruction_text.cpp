@@ -110,38 +110,6 @@ void write_reference(LineBuffer& out, const Reference& reference, LabelNames& na
     }
 }
 
-// The label of the data area around address plus the offset into it:
-// NAME, NAME+offset within the first element, else NAME+size*count and
-// the rest.
-bool name_in_area(uint16_t address, LabelNames& names)
-{
-    DataArea area;
-    if (find_data_area(names.labels, address, area) != 0 ||
-        !names.label_at(area.start, names.text)) {
-        return false;
-    }
-    names.comment.clear();
-    names.comment_of(names.text, names.comment);
-    const unsigned offset = static_cast<uint16_t>(address - area.start);
-    const unsigned element = area.element_size;
-    if (offset == 0) {
-        return true;
-    }
-    names.text += '+';
-    if (element == 0 || offset <= element) {
-        append_decimal(names.text, offset);
-        return true;
-    }
-    append_decimal(names.text, element);
-    names.text += '*';
-    append_decimal(names.text, offset / element);
-    if (offset % element != 0) {
-        names.text += '+';
-        append_decimal(names.text, offset % element);
-    }
-    return true;
-}
-
 // The mnemonic column (the stem, the width letter and the padding) and
 // the operands; returns the width W so far.
 int write_mnemonic_and_operands(const Instruction& instruction, const LineLayout& layout,
@@ -179,35 +147,43 @@ LabelNames::LabelNames(LabelStore& store) : labels(store), labelled_(65536 / 64)
     }
 }
 
-bool LabelNames::label_at(uint16_t address, std::string& name)
+const LabelEntry* LabelNames::label_at(uint16_t address)
 {
-    return ((labelled_[address / 64] >> (address % 64)) & 1) != 0 &&
-           label_name_at(labels, address, name) == 0;
+    if (((labelled_[address / 64] >> (address % 64)) & 1) == 0) {
+        return nullptr;
+    }
+    return use_label_at(labels, address);
 }
 
-void LabelNames::comment_of(const std::string& name, std::string& comment) const
+std::string_view LabelNames::comment_of(const LabelEntry& label) const
 {
-    if (comments_) {
-        label_comment_of(labels, name, comment);
-    } else {
-        comment.clear();
-    }
+    return comments_ ? std::string_view(shown_comment(labels, label)) : std::string_view();
 }
 
 bool name_reference(const Reference& reference, LabelNames& names)
 {
-    if (names.label_at(reference.target, names.text)) {
-        names.comment_of(names.text, names.comment);
+    if (const LabelEntry* label = names.label_at(reference.target)) {
+        names.text = label->name;
+        names.comment = names.comment_of(*label);
         return true;
     }
     // A branch target is never named from a data area.
-    return reference.form != ReferenceForm::Branch && name_in_area(reference.target, names);
+    if (reference.form == ReferenceForm::Branch) {
+        return false;
+    }
+    const LabelEntry* area_label = name_in_area(names.labels, reference.target, names.area_text);
+    if (area_label == nullptr) {
+        return false;
+    }
+    names.text = names.area_text;
+    names.comment = names.comment_of(*area_label);
+    return true;
 }
 
 void format_instruction(const Instruction& instruction, LabelNames& names,
                         const LineLayout& layout, LineBuffer& out)
 {
-    names.comment.clear();
+    names.comment = {};
     int width = write_mnemonic_and_operands(instruction, layout, out);
     const unsigned reference_count = instruction.reference_count;
     if (reference_count != 0) {

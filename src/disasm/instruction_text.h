@@ -4,6 +4,7 @@
 // the output line.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "disasm/instruction.h"
@@ -12,28 +13,28 @@
 #include "symbols/labels.h"
 
 // How the final pass names addresses: the label list, which marks every
-// label it names as used, and the texts that a lookup copies out, kept from
-// line to line so that they keep their storage.
+// label it names as used, and what the last lookups found. The names and
+// comments are views of the label list's own texts (or of area_text),
+// which the final pass does not change.
 class LabelNames {
 public:
     explicit LabelNames(LabelStore& store);
 
-    // The label at address into name, marked used; false when none is there.
-    bool label_at(uint16_t address, std::string& name);
-    // The comment of the first label called name into comment.
-    void comment_of(const std::string& name, std::string& comment) const;
+    // The label at address, marked used; null when none is there.
+    const LabelEntry* label_at(uint16_t address);
+    // The comment shown with label's name.
+    std::string_view comment_of(const LabelEntry& label) const;
 
     LabelStore& labels;
-    std::string text;     // the name found by the last name_reference
-    std::string comment;  // the line's comment: that of the label an operand names last
-    std::string label;    // the line's own label
-    std::string label_comment;
+    std::string_view text;     // the name found by the last name_reference
+    std::string_view comment;  // the line's comment: that of the label an operand names last
+    std::string area_text;     // a name inside a data area, which text then shows
 
 private:
-    // What the label list held when the names were set up, which the final
-    // pass does not change: the addresses that have a label, one bit each
-    // (most lines have none, and the bit spares the lookup), and whether
-    // any label has a comment (without one every comment is empty).
+    // What the label list held when the names were set up: the addresses
+    // that have a label, one bit each (most lines have none, and the bit
+    // spares the lookup), and whether any label has a comment (without one
+    // every comment is empty).
     std::vector<uint64_t> labelled_;
     bool comments_ = false;
 };

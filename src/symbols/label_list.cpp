@@ -1,7 +1,5 @@
 #include "symbols/label_list.h"
 
-#include <functional>
-#include <utility>
 
 namespace {
 
@@ -13,6 +11,17 @@ bool begins_with(const std::string& text, std::string_view prefix)
     return std::string_view(text).substr(0, prefix.size()) == prefix;
 }
 
+// FNV-1a: names are a few characters long, and this is cheaper on them
+// than the library's hash.
+size_t name_hash(std::string_view name)
+{
+    uint32_t hash = 2166136261u;
+    for (const char c : name) {
+        hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    }
+    return hash;
+}
+
 }  // namespace
 
 const LabelEntry* LabelList::first_at(uint16_t address) const
@@ -21,7 +30,7 @@ const LabelEntry* LabelList::first_at(uint16_t address) const
         return nullptr;
     }
     const int32_t index = first_at_[address];
-    return index < 0 ? nullptr : &entries_[static_cast<size_t>(index)];
+    return index < 0 ? nullptr : &entry(static_cast<size_t>(index));
 }
 
 const LabelEntry* LabelList::use_first_at(uint16_t address)
@@ -33,9 +42,9 @@ const LabelEntry* LabelList::use_first_at(uint16_t address)
     if (index < 0) {
         return nullptr;
     }
-    LabelEntry& entry = entries_[static_cast<size_t>(index)];
-    entry.used = true;
-    return &entry;
+    LabelEntry& found = entry(static_cast<size_t>(index));
+    found.used = true;
+    return &found;
 }
 
 const LabelEntry* LabelList::first_named(std::string_view name) const
@@ -45,9 +54,9 @@ const LabelEntry* LabelList::first_named(std::string_view name) const
     }
     for (int32_t index = name_buckets_[bucket_of(name)]; index >= 0;
          index = next_named_[static_cast<size_t>(index)]) {
-        const LabelEntry& entry = entries_[static_cast<size_t>(index)];
-        if (entry.name == name) {
-            return &entry;
+        const LabelEntry& candidate = entry(static_cast<size_t>(index));
+        if (candidate.name == name) {
+            return &candidate;
         }
     }
     return nullptr;
@@ -63,7 +72,7 @@ const LabelEntry* LabelList::first_in_range_with_prefix(uint32_t first, uint32_t
     for (uint32_t address = first; address < end && address < kAddressSlots; ++address) {
         for (int32_t index = first_at_[address]; index >= 0;
              index = next_at_[static_cast<size_t>(index)]) {
-            if (begins_with(entries_[static_cast<size_t>(index)].name, prefix)) {
+            if (begins_with(entry(static_cast<size_t>(index)).name, prefix)) {
                 if (best < 0 || index < best) {
                     best = index;
                 }
@@ -71,36 +80,42 @@ const LabelEntry* LabelList::first_in_range_with_prefix(uint32_t first, uint32_t
             }
         }
     }
-    return best < 0 ? nullptr : &entries_[static_cast<size_t>(best)];
+    return best < 0 ? nullptr : &entry(static_cast<size_t>(best));
 }
 
-bool LabelList::append(uint16_t address, std::string name, std::string comment)
+bool LabelList::append(uint16_t address, std::string_view name, std::string_view comment)
 {
-    const size_t index = entries_.size();
+    const size_t index = size_;
     if (index >= capacity_) {
         return false;
     }
-    reserve_index(static_cast<uint32_t>(index));
-    entries_.push_back(LabelEntry{address, false, std::move(name), std::move(comment)});
+    reserve_index(static_cast<uint32_t>(index), address);
+    LabelEntry& added = entry(index);
+    added.address = address;
+    added.used = false;
+    added.name.assign(name);
+    added.comment.assign(comment);
+    ++size_;
     link_address(static_cast<uint32_t>(index));
     link_name(static_cast<uint32_t>(index));
     return true;
 }
 
-void LabelList::rename_first_at(uint16_t address, std::string name)
+void LabelList::rename_first_at(uint16_t address, std::string_view name)
 {
     if (first_at_.empty() || first_at_[address] < 0) {
         return;
     }
     const auto index = static_cast<uint32_t>(first_at_[address]);
     unlink_name(index);
-    entries_[index].name = std::move(name);
+    entry(index).name.assign(name);
     link_name(index);
 }
 
 void LabelList::clear()
 {
-    entries_.clear();
+    blocks_.clear();
+    size_ = 0;
     first_at_.clear();
     last_at_.clear();
     next_at_.clear();
@@ -111,13 +126,20 @@ void LabelList::clear()
 
 // Every allocation happens here, before the entry is added: should one
 // fail, the list and its indexes still agree.
-void LabelList::reserve_index(uint32_t index)
+void LabelList::reserve_index(uint32_t index, uint16_t address)
 {
     if (first_at_.empty()) {
         std::vector<int32_t> first(kAddressSlots, -1);
-        std::vector<int32_t> last(kAddressSlots, -1);
         first_at_.swap(first);
-        last_at_.swap(last);
+    }
+    if (last_at_.empty() && first_at_[address] >= 0) {
+        // The first address to hold two entries: until now every entry was
+        // the only one at its address, so the last entry is the first.
+        last_at_ = first_at_;
+    }
+    if ((index & (kBlockSize - 1)) == 0) {
+        blocks_.reserve(blocks_.size() + 1);
+        blocks_.push_back(std::make_unique<LabelEntry[]>(kBlockSize));
     }
     next_at_.resize(index + 1);
     next_at_[index] = -1;
@@ -130,13 +152,13 @@ void LabelList::reserve_index(uint32_t index)
     // keeps chains short. Relinking from the last entry down, each at its
     // chain's head, leaves every chain in list order.
     size_t buckets = name_buckets_.empty() ? kFirstBucketCount : name_buckets_.size();
-    while (buckets < 2 * (size_t{index} + 1)) {
+    while (buckets < size_t{index} + 1) {
         buckets *= 2;
     }
     std::vector<int32_t> table(buckets, -1);
     name_buckets_.swap(table);
     for (uint32_t i = index; i-- > 0;) {
-        int32_t& head = name_buckets_[bucket_of(entries_[i].name)];
+        int32_t& head = name_buckets_[bucket_of(entry(i).name)];
         next_named_[i] = head;
         head = static_cast<int32_t>(i);
     }
@@ -144,13 +166,16 @@ void LabelList::reserve_index(uint32_t index)
 
 void LabelList::link_address(uint32_t index)
 {
-    const uint16_t address = entries_[index].address;
-    const int32_t last = last_at_[address];
-    if (last >= 0) {
-        next_at_[static_cast<size_t>(last)] = static_cast<int32_t>(index);
-    } else {
+    const uint16_t address = entry(index).address;
+    const int32_t first = first_at_[address];
+    if (first < 0) {
         first_at_[address] = static_cast<int32_t>(index);
+        if (!last_at_.empty()) {
+            last_at_[address] = static_cast<int32_t>(index);
+        }
+        return;
     }
+    next_at_[static_cast<size_t>(last_at_[address])] = static_cast<int32_t>(index);
     last_at_[address] = static_cast<int32_t>(index);
 }
 
@@ -158,22 +183,22 @@ void LabelList::link_address(uint32_t index)
 // and notes when another entry on the chain bears the same name.
 void LabelList::link_name(uint32_t index)
 {
-    const std::string& name = entries_[index].name;
+    const std::string& name = entry(index).name;
     int32_t* link = &name_buckets_[bucket_of(name)];
     while (*link >= 0 && static_cast<uint32_t>(*link) < index) {
-        names_unique_ = names_unique_ && entries_[static_cast<size_t>(*link)].name != name;
+        names_unique_ = names_unique_ && entry(static_cast<size_t>(*link)).name != name;
         link = &next_named_[static_cast<size_t>(*link)];
     }
     next_named_[index] = *link;
     *link = static_cast<int32_t>(index);
     for (int32_t later = next_named_[index]; later >= 0; later = next_named_[static_cast<size_t>(later)]) {
-        names_unique_ = names_unique_ && entries_[static_cast<size_t>(later)].name != name;
+        names_unique_ = names_unique_ && entry(static_cast<size_t>(later)).name != name;
     }
 }
 
 void LabelList::unlink_name(uint32_t index)
 {
-    int32_t* link = &name_buckets_[bucket_of(entries_[index].name)];
+    int32_t* link = &name_buckets_[bucket_of(entry(index).name)];
     while (*link >= 0 && static_cast<uint32_t>(*link) != index) {
         link = &next_named_[static_cast<size_t>(*link)];
     }
@@ -184,5 +209,5 @@ void LabelList::unlink_name(uint32_t index)
 
 size_t LabelList::bucket_of(std::string_view name) const
 {
-    return std::hash<std::string_view>{}(name) & (name_buckets_.size() - 1);
+    return name_hash(name) & (name_buckets_.size() - 1);
 }

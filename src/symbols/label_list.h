@@ -4,7 +4,8 @@
 // as a walk from the head of the list would: the first match wins.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,13 +23,35 @@ constexpr size_t kDefaultLabelCapacity = 1u << 20;
 
 class LabelList {
 public:
-    using const_iterator = std::deque<LabelEntry>::const_iterator;
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = LabelEntry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const LabelEntry*;
+        using reference = const LabelEntry&;
 
-    size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    const LabelEntry& operator[](size_t index) const { return entries_[index]; }
-    const_iterator begin() const { return entries_.begin(); }
-    const_iterator end() const { return entries_.end(); }
+        const_iterator(const LabelList* list, size_t index) : list_(list), index_(index) {}
+        reference operator*() const { return (*list_)[index_]; }
+        pointer operator->() const { return &(*list_)[index_]; }
+        const_iterator& operator++()
+        {
+            ++index_;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+        bool operator!=(const const_iterator& other) const { return index_ != other.index_; }
+
+    private:
+        const LabelList* list_;
+        size_t index_;
+    };
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const LabelEntry& operator[](size_t index) const { return entry(index); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size_); }
 
     // The first entry at address, or null. Entries stay where they are
     // until clear(), so the pointer stays valid while labels are added.
@@ -46,24 +69,37 @@ public:
     bool names_unique() const { return names_unique_; }
 
     // Appends an entry; false (nothing added) when the list is full.
-    bool append(uint16_t address, std::string name, std::string comment);
+    bool append(uint16_t address, std::string_view name, std::string_view comment);
     // Gives the first entry at address a new name; nothing when there is none.
-    void rename_first_at(uint16_t address, std::string name);
+    void rename_first_at(uint16_t address, std::string_view name);
 
     void clear();
     void set_capacity(size_t capacity) { capacity_ = capacity; }
 
 private:
-    // Makes room in every index for the entry that append adds as index.
-    void reserve_index(uint32_t index);
+    // Entries live in blocks that never move, so that pointers to them stay
+    // valid and adding one copies nothing.
+    static constexpr unsigned kBlockShift = 8;
+    static constexpr size_t kBlockSize = size_t{1} << kBlockShift;
+
+    LabelEntry& entry(size_t index) const
+    {
+        return blocks_[index >> kBlockShift][index & (kBlockSize - 1)];
+    }
+    // Makes room in every index for the entry at address that append adds
+    // as index.
+    void reserve_index(uint32_t index, uint16_t address);
     void link_address(uint32_t index);
     void link_name(uint32_t index);
     void unlink_name(uint32_t index);
     size_t bucket_of(std::string_view name) const;
 
-    std::deque<LabelEntry> entries_;
-    // By address (65536 slots once an entry exists): first and last entry
-    // there, -1 for none; per entry the next one at its address.
+    std::vector<std::unique_ptr<LabelEntry[]>> blocks_;
+    size_t size_ = 0;
+    // By address (65536 slots once an entry exists): the first entry there,
+    // -1 for none; per entry the next one at its address. The last entry at
+    // each address is only kept once some address holds two (generated
+    // labels never share one).
     std::vector<int32_t> first_at_;
     std::vector<int32_t> last_at_;
     std::vector<int32_t> next_at_;

@@ -1,7 +1,7 @@
 #include "symbols/labels.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstring>
 
 #include "formats/number_text.h"
 #include "symbols/status_codes.h"
@@ -67,7 +67,11 @@ AutoLabelResult add_auto_label(LabelStore& store, const WorkImage& image, AutoLa
         }
         return {status::kLabelAlreadyDefined, false};
     }
-    if (!store.entries.append(address, hex_text(auto_label_prefix(kind), address, 4), "")) {
+    // The prefix and four hexadecimal digits.
+    char name[7];
+    std::memcpy(name, auto_label_prefix(kind), 3);
+    write_hex4(name + 3, address);
+    if (!store.entries.append(address, std::string_view(name, sizeof name), "")) {
         return {status::kCouldNotDefineLabel, true};
     }
     return {status::kNormal, false};
@@ -79,7 +83,7 @@ uint16_t add_symbol_label(LabelStore& store, std::string_view name, std::string_
     if (store.entries.first_named(name) != nullptr) {
         return status::kLabelAlreadyDefined;
     }
-    if (!store.entries.append(address, std::string(name), std::string(comment))) {
+    if (!store.entries.append(address, name, comment)) {
         return status::kCouldNotDefineLabel;
     }
     return status::kNormal;
