@@ -60,9 +60,9 @@ BodyIndex index_body(const LabelStore& labels, const WrittenBody& written)
 }
 
 // A text as "%s" shows it: up to any NUL, with each "\n" as CR LF.
-void put_c_text(LineBuffer& out, const std::string& text)
+void put_c_text(LineBuffer& out, std::string_view text)
 {
-    out.put_text(std::string_view(text.c_str()));
+    out.put_text(text.substr(0, text.find('\0')));
 }
 
 // "NAME:\tEQU\t&H%04X\t;COMMENT" with the label's own address.

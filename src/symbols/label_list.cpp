@@ -1,14 +1,18 @@
 #include "symbols/label_list.h"
 
+#include <cstring>
+
 
 namespace {
 
 constexpr size_t kAddressSlots = 65536;
 constexpr size_t kFirstBucketCount = 64;
 
-bool begins_with(const std::string& text, std::string_view prefix)
+constexpr size_t kTextBlockSize = 4096;
+
+bool begins_with(std::string_view text, std::string_view prefix)
 {
-    return std::string_view(text).substr(0, prefix.size()) == prefix;
+    return text.substr(0, prefix.size()) == prefix;
 }
 
 // FNV-1a: names are a few characters long, and this is cheaper on them
@@ -86,15 +90,16 @@ const LabelEntry* LabelList::first_in_range_with_prefix(uint32_t first, uint32_t
 bool LabelList::append(uint16_t address, std::string_view name, std::string_view comment)
 {
     const size_t index = size_;
-    if (index >= capacity_) {
+    if (index >= capacity_ || name.size() > LabelName::kRoom) {
         return false;
     }
     reserve_index(static_cast<uint32_t>(index), address);
+    const std::string_view kept_comment = keep_text(comment);
     LabelEntry& added = entry(index);
     added.address = address;
     added.used = false;
     added.name.assign(name);
-    added.comment.assign(comment);
+    added.comment = kept_comment;
     ++size_;
     link_address(static_cast<uint32_t>(index));
     link_name(static_cast<uint32_t>(index));
@@ -112,9 +117,31 @@ void LabelList::rename_first_at(uint16_t address, std::string_view name)
     link_name(index);
 }
 
+std::string_view LabelList::keep_text(std::string_view text)
+{
+    if (text.empty()) {
+        return {};
+    }
+    if (text.size() > text_room_) {
+        const size_t size = text.size() > kTextBlockSize ? text.size() : kTextBlockSize;
+        text_blocks_.reserve(text_blocks_.size() + 1);
+        text_blocks_.push_back(std::make_unique<char[]>(size));
+        text_at_ = text_blocks_.back().get();
+        text_room_ = size;
+    }
+    char* const at = text_at_;
+    std::memcpy(at, text.data(), text.size());
+    text_at_ += text.size();
+    text_room_ -= text.size();
+    return std::string_view(at, text.size());
+}
+
 void LabelList::clear()
 {
     blocks_.clear();
+    text_blocks_.clear();
+    text_at_ = nullptr;
+    text_room_ = 0;
     size_ = 0;
     first_at_.clear();
     last_at_.clear();
@@ -183,7 +210,7 @@ void LabelList::link_address(uint32_t index)
 // and notes when another entry on the chain bears the same name.
 void LabelList::link_name(uint32_t index)
 {
-    const std::string& name = entry(index).name;
+    const std::string_view name = entry(index).name;
     int32_t* link = &name_buckets_[bucket_of(name)];
     while (*link >= 0 && static_cast<uint32_t>(*link) < index) {
         names_unique_ = names_unique_ && entry(static_cast<size_t>(*link)).name != name;

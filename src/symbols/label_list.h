@@ -4,17 +4,56 @@
 // as a walk from the head of the list would: the first match wins.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// A label's name, held in the entry itself: names are short (the symbol
+// file admits 8 characters, generated names have 7), and a string of its
+// own per label would cost more memory than the rest of the entry.
+class LabelName {
+public:
+    static constexpr size_t kRoom = 14;  // the most characters a name holds
+
+    // Takes at most kRoom characters of name.
+    void assign(std::string_view name)
+    {
+        size_ = static_cast<uint8_t>(name.size() < kRoom ? name.size() : kRoom);
+        std::memcpy(text_, name.data(), size_);
+        text_[size_] = '\0';
+    }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const char* data() const { return text_; }
+    const char* c_str() const { return text_; }
+    std::string_view view() const { return std::string_view(text_, size_); }
+    operator std::string_view() const { return view(); }
+    std::string_view substr(size_t position, size_t count = std::string_view::npos) const
+    {
+        return view().substr(position, count);
+    }
+    int compare(size_t position, size_t count, std::string_view other) const
+    {
+        return view().compare(position, count, other);
+    }
+    friend bool operator==(const LabelName& name, std::string_view other)
+    {
+        return name.view() == other;
+    }
+
+private:
+    char text_[kRoom + 1] = {};
+    uint8_t size_ = 0;
+};
+
 struct LabelEntry {
     uint16_t address = 0;
-    bool used = false;    // set each time the label is shown by its address
-    std::string name;     // at most 8 characters
-    std::string comment;  // at most 79 characters
+    bool used = false;         // set each time the label is shown by its address
+    LabelName name;            // at most 8 characters from a symbol file
+    std::string_view comment;  // at most 79 characters, held by the list
 };
 
 // The most labels a run holds; adding beyond it is refused like a failed
@@ -68,9 +107,11 @@ public:
     // entry is the first of its name.
     bool names_unique() const { return names_unique_; }
 
-    // Appends an entry; false (nothing added) when the list is full.
+    // Appends an entry; false (nothing added) when the list is full or the
+    // name is longer than a LabelName holds.
     bool append(uint16_t address, std::string_view name, std::string_view comment);
-    // Gives the first entry at address a new name; nothing when there is none.
+    // Gives the first entry at address a new name (of at most
+    // LabelName::kRoom characters); nothing when there is none.
     void rename_first_at(uint16_t address, std::string_view name);
 
     void clear();
@@ -94,7 +135,14 @@ private:
     void unlink_name(uint32_t index);
     size_t bucket_of(std::string_view name) const;
 
+    // Keeps text for the life of the list (until clear()).
+    std::string_view keep_text(std::string_view text);
+
     std::vector<std::unique_ptr<LabelEntry[]>> blocks_;
+    // The comments, packed in blocks that never move.
+    std::vector<std::unique_ptr<char[]>> text_blocks_;
+    char* text_at_ = nullptr;  // where the next text goes in the last block
+    size_t text_room_ = 0;     // characters left there
     size_t size_ = 0;
     // By address (65536 slots once an entry exists): the first entry there,
     // -1 for none; per entry the next one at its address. The last entry at

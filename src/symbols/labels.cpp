@@ -8,9 +8,9 @@
 
 namespace {
 
-bool begins_with(const std::string& text, std::string_view prefix)
+bool begins_with(std::string_view text, std::string_view prefix)
 {
-    return std::string_view(text).substr(0, prefix.size()) == prefix;
+    return text.substr(0, prefix.size()) == prefix;
 }
 
 const char* auto_label_prefix(AutoLabelKind kind)
@@ -63,7 +63,9 @@ AutoLabelResult add_auto_label(LabelStore& store, const WorkImage& image, AutoLa
     }
     if (const LabelEntry* existing = store.entries.first_at(address)) {
         if (kind == AutoLabelKind::Call && begins_with(existing->name, "LBL")) {
-            store.entries.rename_first_at(address, "MDL" + existing->name.substr(3));
+            std::string name = "MDL";
+            name += existing->name.substr(3);
+            store.entries.rename_first_at(address, name);
         }
         return {status::kLabelAlreadyDefined, false};
     }
@@ -123,7 +125,7 @@ const LabelEntry* label_named(const LabelStore& store, std::string_view name)
     return store.entries.first_named(name);
 }
 
-const std::string& shown_comment(const LabelStore& store, const LabelEntry& label)
+const std::string_view& shown_comment(const LabelStore& store, const LabelEntry& label)
 {
     if (store.entries.names_unique()) {
         return label.comment;

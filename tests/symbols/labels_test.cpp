@@ -414,15 +414,21 @@ void expect_lookups_match_a_walk(const LabelStore& store)
         ASSERT_EQ(data_area_at(store, address), area_at[a]) << a;
     }
     for (const LabelEntry& entry : store.entries) {
-        const LabelEntry* first = first_named.at(entry.name);
-        ASSERT_EQ(label_named(store, entry.name), first) << entry.name;
-        ASSERT_EQ(&shown_comment(store, entry), &first->comment) << entry.name;
+        const LabelEntry* first = first_named.at(std::string(entry.name));
+        ASSERT_EQ(label_named(store, entry.name), first) << entry.name.view();
+        ASSERT_EQ(&shown_comment(store, entry), &first->comment) << entry.name.view();
     }
 }
 
 // Walks the lists from their heads, as the label list is defined to.
 struct LinearModel {
-    std::vector<LabelEntry> entries;
+    struct Entry {
+        uint16_t address = 0;
+        bool used = false;
+        std::string name;
+        std::string comment;
+    };
+    std::vector<Entry> entries;
     std::vector<DataArea> areas;
     uint16_t pending_start = 0xFFFF;
     bool enabled = true;
@@ -517,7 +523,7 @@ struct LinearModel {
         if (length == 1) {
             return 0;
         }
-        for (const LabelEntry& entry : entries) {
+        for (const Entry& entry : entries) {
             if (entry.address > a && entry.address < uint32_t{a} + length &&
                 entry.name.compare(0, 3, "MDL") == 0) {
                 return static_cast<uint16_t>(entry.address - a);
