@@ -1,6 +1,8 @@
 #include "symbols/label_list.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 
 namespace {
@@ -30,19 +32,13 @@ size_t name_hash(std::string_view name)
 
 const LabelEntry* LabelList::first_at(uint16_t address) const
 {
-    if (first_at_.empty()) {
-        return nullptr;
-    }
-    const int32_t index = first_at_[address];
+    const int32_t index = first_index(address);
     return index < 0 ? nullptr : &entry(static_cast<size_t>(index));
 }
 
 const LabelEntry* LabelList::use_first_at(uint16_t address)
 {
-    if (first_at_.empty()) {
-        return nullptr;
-    }
-    const int32_t index = first_at_[address];
+    const int32_t index = first_index(address);
     if (index < 0) {
         return nullptr;
     }
@@ -69,13 +65,10 @@ const LabelEntry* LabelList::first_named(std::string_view name) const
 const LabelEntry* LabelList::first_in_range_with_prefix(uint32_t first, uint32_t end,
                                                         std::string_view prefix) const
 {
-    if (first_at_.empty()) {
-        return nullptr;
-    }
     int32_t best = -1;
     for (uint32_t address = first; address < end && address < kAddressSlots; ++address) {
-        for (int32_t index = first_at_[address]; index >= 0;
-             index = next_at_[static_cast<size_t>(index)]) {
+        for (int32_t index = first_index(static_cast<uint16_t>(address)); index >= 0;
+             index = next_at_.empty() ? -1 : next_at_[static_cast<size_t>(index)]) {
             if (begins_with(entry(static_cast<size_t>(index)).name, prefix)) {
                 if (best < 0 || index < best) {
                     best = index;
@@ -108,10 +101,11 @@ bool LabelList::append(uint16_t address, std::string_view name, std::string_view
 
 void LabelList::rename_first_at(uint16_t address, std::string_view name)
 {
-    if (first_at_.empty() || first_at_[address] < 0) {
+    const int32_t first = first_index(address);
+    if (first < 0) {
         return;
     }
-    const auto index = static_cast<uint32_t>(first_at_[address]);
+    const auto index = static_cast<uint32_t>(first);
     unlink_name(index);
     entry(index).name.assign(name);
     link_name(index);
@@ -143,7 +137,8 @@ void LabelList::clear()
     text_at_ = nullptr;
     text_room_ = 0;
     size_ = 0;
-    first_at_.clear();
+    first_at_.reset();
+    wide_first_at_.clear();
     last_at_.clear();
     next_at_.clear();
     name_buckets_.clear();
@@ -155,21 +150,34 @@ void LabelList::clear()
 // fail, the list and its indexes still agree.
 void LabelList::reserve_index(uint32_t index, uint16_t address)
 {
-    if (first_at_.empty()) {
-        std::vector<int32_t> first(kAddressSlots, -1);
-        first_at_.swap(first);
+    if (!first_at_) {
+        // Zeroed by calloc, whose fresh pages cost nothing until a label
+        // lands in them.
+        first_at_.reset(static_cast<uint16_t*>(std::calloc(kAddressSlots, sizeof(uint16_t))));
+        if (!first_at_) {
+            throw std::bad_alloc();
+        }
     }
-    if (last_at_.empty() && first_at_[address] >= 0) {
+    if (index + 1 >= kWideSlot && wide_first_at_.empty()) {
+        wide_first_at_.assign(kAddressSlots, -1);
+    }
+    if (last_at_.empty() && first_index(address) >= 0) {
         // The first address to hold two entries: until now every entry was
         // the only one at its address, so the last entry is the first.
-        last_at_ = first_at_;
+        std::vector<int32_t> last(kAddressSlots);
+        for (uint32_t slot = 0; slot < kAddressSlots; ++slot) {
+            last[slot] = first_index(static_cast<uint16_t>(slot));
+        }
+        last_at_.swap(last);
+        next_at_.assign(index, -1);
     }
     if ((index & (kBlockSize - 1)) == 0) {
-        blocks_.reserve(blocks_.size() + 1);
         blocks_.push_back(std::make_unique<LabelEntry[]>(kBlockSize));
     }
-    next_at_.resize(index + 1);
-    next_at_[index] = -1;
+    if (!last_at_.empty()) {
+        next_at_.resize(index + 1);
+        next_at_[index] = -1;
+    }
     next_named_.resize(index + 1);
     next_named_[index] = -1;
     if (index < name_buckets_.size()) {
@@ -194,9 +202,13 @@ void LabelList::reserve_index(uint32_t index, uint16_t address)
 void LabelList::link_address(uint32_t index)
 {
     const uint16_t address = entry(index).address;
-    const int32_t first = first_at_[address];
-    if (first < 0) {
-        first_at_[address] = static_cast<int32_t>(index);
+    if (first_index(address) < 0) {
+        if (index + 1 < kWideSlot) {
+            first_at_[address] = static_cast<uint16_t>(index + 1);
+        } else {
+            first_at_[address] = kWideSlot;
+            wide_first_at_[address] = static_cast<int32_t>(index);
+        }
         if (!last_at_.empty()) {
             last_at_[address] = static_cast<int32_t>(index);
         }

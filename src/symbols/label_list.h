@@ -4,6 +4,7 @@
 // as a walk from the head of the list would: the first match wins.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -127,6 +128,15 @@ private:
     {
         return blocks_[index >> kBlockShift][index & (kBlockSize - 1)];
     }
+    // The first entry at address, -1 for none.
+    int32_t first_index(uint16_t address) const
+    {
+        if (!first_at_) {
+            return -1;
+        }
+        const uint16_t slot = first_at_[address];
+        return slot == kWideSlot ? wide_first_at_[address] : int32_t{slot} - 1;
+    }
     // Makes room in every index for the entry at address that append adds
     // as index.
     void reserve_index(uint32_t index, uint16_t address);
@@ -144,11 +154,18 @@ private:
     char* text_at_ = nullptr;  // where the next text goes in the last block
     size_t text_room_ = 0;     // characters left there
     size_t size_ = 0;
-    // By address (65536 slots once an entry exists): the first entry there,
-    // -1 for none; per entry the next one at its address. The last entry at
-    // each address is only kept once some address holds two (generated
-    // labels never share one).
-    std::vector<int32_t> first_at_;
+    struct FreeMemory {
+        void operator()(void* memory) const { std::free(memory); }
+    };
+    static constexpr uint16_t kWideSlot = 0xFFFF;
+    // By address (65536 slots once an entry exists): one more than the
+    // index of the first entry there, 0 for none, and kWideSlot for an index
+    // too large for the slot, which wide_first_at_ (made when the list gets
+    // that long) then holds. The last entry at each address, and per entry
+    // the next one at its address, are only kept once some address holds
+    // two (generated labels never share one).
+    std::unique_ptr<uint16_t[], FreeMemory> first_at_;
+    std::vector<int32_t> wide_first_at_;
     std::vector<int32_t> last_at_;
     std::vector<int32_t> next_at_;
     // By name: hash chains in list order, through next_named_.

@@ -54,3 +54,31 @@ TEST(LabelNameIndex, GeneratedAndGivenNamesOfOneFormKeepListOrder)
 }
 
 }  // namespace
+
+// Past 65534 entries the address index holds wide indexes; addresses that
+// hold several entries keep them in list order before and after that point.
+TEST(LabelNameIndex, LongListsAndSharedAddressesKeepTheFirstEntry)
+{
+    LabelList list;
+    ASSERT_TRUE(list.append(0x0100, "ONLY", "alone"));
+    for (uint32_t i = 0; i < 70000; ++i) {
+        const std::string name = "N" + std::to_string(i);
+        ASSERT_TRUE(list.append(static_cast<uint16_t>(0x2000 + i % 3), name, ""));
+    }
+    ASSERT_TRUE(list.append(0x9000, "LATE", "wide"));
+    ASSERT_TRUE(list.append(0x9000, "LATER", ""));
+    EXPECT_EQ(list.first_at(0x0100)->name, "ONLY");
+    EXPECT_EQ(list.first_at(0x0100)->comment, "alone");
+    EXPECT_EQ(list.first_at(0x2001)->name, "N1");
+    EXPECT_EQ(list.first_at(0x9000)->name, "LATE");
+    EXPECT_EQ(list.first_named("LATER")->address, 0x9000);
+    EXPECT_EQ(list.first_named("N69999")->address, 0x2000 + 69999 % 3);
+    EXPECT_EQ(list.first_at(0x9001), nullptr);
+    EXPECT_EQ(list.first_in_range_with_prefix(0x8FFF, 0x9001, "LATER")->name, "LATER");
+    // A name longer than an entry holds is refused, and nothing is added.
+    EXPECT_FALSE(list.append(0x9002, std::string(LabelName::kRoom + 1, 'X'), ""));
+    EXPECT_EQ(list.size(), 70003u);
+    list.rename_first_at(0x9000, "EARLY");
+    EXPECT_EQ(list.first_named("EARLY"), list.first_at(0x9000));
+    EXPECT_EQ(list.first_named("LATE"), nullptr);
+}
