@@ -31,20 +31,43 @@ bool has_label_at(DataOutput& out, uint16_t address)
     return use_label_at(out.labels, address) != nullptr;
 }
 
-// Begins a fresh record for the line at address, with that address's label.
-void start_line_at(DataOutput& out, uint16_t address, const char* mnemonic)
+// One data line as write_list_line lays out a record: the label line of
+// label (null for none), the address and byte_count bytes, the mnemonic,
+// the operand text and the comment.
+struct DataLine {
+    uint16_t address = 0;
+    const LabelEntry* label = nullptr;
+    uint8_t bytes[4] = {};
+    int byte_count = 0;
+    std::string_view mnemonic = "";
+    std::string_view operands = "";
+    std::string_view comment = "";
+};
+
+// The line for address, with the label there (marked used).
+DataLine line_at(DataOutput& out, uint16_t address, std::string_view mnemonic)
 {
-    clear_list_line(out.line);
-    out.line.address = address;
-    if (const LabelEntry* label = use_label_at(out.labels, address)) {
-        out.line.label = label->name;
-    }
-    out.line.mnemonic = mnemonic;
+    DataLine line;
+    line.address = address;
+    line.label = use_label_at(out.labels, address);
+    line.mnemonic = mnemonic;
+    return line;
 }
 
-void start_line(DataOutput& out, uint32_t offset, const char* mnemonic)
+void write_data_line(DataOutput& out, const DataLine& line)
 {
-    start_line_at(out, address_of(out, offset), mnemonic);
+    LineBuffer& buffer = out.buffer;
+    const bool labelled = line.label != nullptr && !line.label->name.empty();
+    if (labelled) {
+        write_label_line(buffer, out.layout, line.address, line.label->name,
+                         shown_comment(out.labels, *line.label));
+    }
+    write_line_head(buffer, out.layout, line.address, line.bytes, line.byte_count);
+    const int width = write_mnemonic(buffer, out.layout, line.mnemonic);
+    buffer.put_text(line.operands);
+    write_comment_and_end(buffer, out.layout, width + static_cast<int>(line.operands.size()),
+                          line.comment);
+    out.sink.line_written(line.address, labelled);
 }
 
 // Ranges may be handed in that reach past the image (an area longer than
@@ -63,17 +86,19 @@ void render_words(DataOutput& out, uint32_t offset, uint32_t count)
 {
     uint32_t i = 0;
     for (; i + 1 < count; i += 2) {
-        start_line(out, offset + i, "DW");
-        out.line.byte_count = 2;
-        read_image_bytes(out.image, offset + i, out.line.bytes, 2);
-        const uint16_t value = static_cast<uint16_t>(out.line.bytes[0] | (out.line.bytes[1] << 8));
+        DataLine line = line_at(out, address_of(out, offset + i), "DW");
+        line.byte_count = 2;
+        read_image_bytes(out.image, offset + i, line.bytes, 2);
+        const uint16_t value = static_cast<uint16_t>(line.bytes[0] | (line.bytes[1] << 8));
+        char text[8];
         if (const LabelEntry* label = use_label_at(out.labels, value)) {
-            out.line.operand[0] = label->name;
-            out.line.comment = shown_comment(out.labels, *label);
+            line.operands = label->name;
+            line.comment = shown_comment(out.labels, *label);
         } else {
-            out.line.operand[0] = hex_text("&h", value, 4);
+            line.operands = std::string_view(text, 6);
+            write_hex4(put_literal(text, "&h"), value);
         }
-        write_line(out);
+        write_data_line(out, line);
     }
     // An odd byte left at the end of a word area is shown as a plain byte.
     if (i < count) {
@@ -93,16 +118,16 @@ void render_bits(DataOutput& out, uint32_t offset, uint32_t count, uint16_t elem
         }
     }
     for (uint32_t i = 0; i < count; ++i) {
-        start_line(out, offset + i, "DB");
-        out.line.byte_count = 1;
+        DataLine line = line_at(out, address_of(out, offset + i), "DB");
+        line.byte_count = 1;
         const uint8_t value = image_byte(out, offset + i);
-        out.line.bytes[0] = value;
-        std::string pattern = "&B";
+        line.bytes[0] = value;
+        char pattern[10] = {'&', 'B'};
         for (int bit = 7; bit >= 0; --bit) {
-            pattern += ((value >> bit) & 1) != 0 ? '1' : '0';
+            pattern[9 - bit] = ((value >> bit) & 1) != 0 ? '1' : '0';
         }
-        out.line.operand[0] = pattern;
-        write_line(out);
+        line.operands = std::string_view(pattern, sizeof pattern);
+        write_data_line(out, line);
     }
 }
 
@@ -113,31 +138,33 @@ bool is_string_character(uint8_t value)
 
 // Writes the collected text as one DB line with its first four bytes; in a
 // listing, continuation lines show the remaining bytes four at a time.
-void finish_string(DataOutput& out, const std::string& text)
+void finish_string(DataOutput& out, DataLine& line, const std::string& text)
 {
-    ListLine& line = out.line;
     const int length = static_cast<int>(text.size());
-    line.operand[0] = "\"" + text + "\"";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    line.operands = quoted;
     int shown = std::min(length, 4);
     for (int j = 0; j < shown; ++j) {
         line.bytes[j] = static_cast<uint8_t>(text[static_cast<size_t>(j)]);
     }
-    line.byte_count = static_cast<int16_t>(shown);
-    write_line(out);
+    line.byte_count = shown;
+    write_data_line(out, line);
 
-    line.label.clear();
-    line.mnemonic.clear();
-    for (int j = 0; j < 3; ++j) {
-        line.operand[j].clear();
-    }
+    line.label = nullptr;
+    line.mnemonic = "";
+    line.operands = "";
     while (shown < length) {
         line.address = static_cast<uint16_t>(line.address + line.byte_count);
-        line.byte_count = static_cast<int16_t>(std::min(length - shown, 4));
+        line.byte_count = std::min(length - shown, 4);
         if (!out.layout.source) {
             for (int j = 0; j < line.byte_count; ++j) {
                 line.bytes[j] = static_cast<uint8_t>(text[static_cast<size_t>(shown + j)]);
             }
-            write_line(out);
+            write_data_line(out, line);
         }
         shown += line.byte_count;
     }
@@ -146,13 +173,14 @@ void finish_string(DataOutput& out, const std::string& text)
 void render_string(DataOutput& out, uint32_t offset, uint32_t count)
 {
     std::string text;  // the characters of the string being collected
+    DataLine line;     // the line that they begin
     uint32_t waiting = 0;  // other bytes not yet written
     uint32_t i = 0;
     while (i < count) {
         const uint8_t value = image_byte(out, offset + i);
         if (!is_string_character(value)) {
             if (!text.empty()) {
-                finish_string(out, text);
+                finish_string(out, line, text);
                 text.clear();
             }
             ++waiting;
@@ -164,13 +192,13 @@ void render_string(DataOutput& out, uint32_t offset, uint32_t count)
             waiting = 0;
         }
         if (text.empty()) {
-            start_line(out, offset + i, "DB");
+            line = line_at(out, address_of(out, offset + i), "DB");
         }
         text += static_cast<char>(value);
         ++i;
         if (has_label_at(out, address_of(out, offset + i)) ||
             static_cast<int>(text.size()) >= kStringLimit) {
-            finish_string(out, text);
+            finish_string(out, line, text);
             text.clear();
         }
     }
@@ -178,7 +206,7 @@ void render_string(DataOutput& out, uint32_t offset, uint32_t count)
         render_db_lines(out, offset + i - waiting, offset + i - 1);
     }
     if (!text.empty()) {
-        finish_string(out, text);
+        finish_string(out, line, text);
     }
 }
 
@@ -200,29 +228,6 @@ void render_area_piece(DataOutput& out, const DataArea& area, uint32_t offset, u
     }
 }
 
-// One DB line of count bytes, after the label line of the label at its
-// address (null for none), laid out as write_list_line lays out a record.
-void write_db_line(DataOutput& out, LineBuffer& buffer, uint16_t address, const uint8_t* bytes,
-                   int count, const LabelEntry* label)
-{
-    const bool labelled = label != nullptr && !label->name.empty();
-    if (labelled) {
-        write_label_line(buffer, out.layout, address, label->name,
-                         shown_comment(out.labels, *label));
-    }
-    write_line_head(buffer, out.layout, address, bytes, count);
-    int width = write_mnemonic(buffer, out.layout, "DB");
-    char* const start = buffer.reserve(4 * 4);
-    char* at = write_hex2(put_literal(start, "&H"), bytes[0]);
-    for (int i = 1; i < count; ++i) {
-        at = write_hex2(put_literal(at, ",&H"), bytes[i]);
-    }
-    buffer.commit(at);
-    width += static_cast<int>(at - start);
-    write_comment_and_end(buffer, out.layout, width, {});
-    out.sink.line_written(address, labelled);
-}
-
 }  // namespace
 
 void render_db_lines(DataOutput& out, uint32_t first, uint32_t last)
@@ -237,14 +242,11 @@ void render_db_lines_from(DataOutput& out, uint16_t address, uint32_t first, uin
     }
     // The address of offset p is address + (p - first), in 16 bits.
     const auto shown_at = [&](uint32_t p) { return static_cast<uint16_t>(address + (p - first)); };
-    LineBuffer buffer(out.text);
     uint32_t p = first;
     while (p <= last) {
-        const uint16_t line_address = shown_at(p);
-        const LabelEntry* label = use_label_at(out.labels, line_address);
-        uint8_t bytes[4] = {};
-        bytes[0] = image_byte(out, p);
-        int count = 1;
+        DataLine line = line_at(out, shown_at(p), "DB");
+        line.bytes[0] = image_byte(out, p);
+        line.byte_count = 1;
         ++p;
         // A labelled address always begins a new line; the label test comes
         // before the range test, so the look-ahead past the range marks too.
@@ -252,13 +254,19 @@ void render_db_lines_from(DataOutput& out, uint16_t address, uint32_t first, uin
             if (has_label_at(out, shown_at(p)) || p > last) {
                 break;
             }
-            bytes[j] = image_byte(out, p);
-            count = j + 1;
+            line.bytes[j] = image_byte(out, p);
+            line.byte_count = j + 1;
             ++p;
         }
-        write_db_line(out, buffer, line_address, bytes, count, label);
+        char operands[4 * 5];
+        char* at = write_hex2(put_literal(operands, "&H"), line.bytes[0]);
+        for (int j = 1; j < line.byte_count; ++j) {
+            at = write_hex2(put_literal(at, ",&H"), line.bytes[j]);
+        }
+        line.operands = std::string_view(operands, static_cast<size_t>(at - operands));
+        write_data_line(out, line);
     }
-    buffer.flush();
+    out.buffer.flush();
 }
 
 void render_data_range(DataOutput& out, uint32_t first, uint32_t last)
@@ -293,4 +301,5 @@ void render_data_range(DataOutput& out, uint32_t first, uint32_t last)
     if (pending) {
         render_db_lines(out, run_start, last);
     }
+    out.buffer.flush();
 }

@@ -1,10 +1,12 @@
 #pragma once
-// What the data renderers work with, and how they write a line: the record
-// in line, laid out by the line writer, appended to text and told to the
-// sink.
+// What the data renderers work with, and how they write a line: through
+// buffer, which the renderers flush into text before they return, each
+// line told to the sink once it is written. A picture's line is built as a
+// record in line.
 #include <string>
 
 #include "dataareas/data_sink.h"
+#include "disasm/line_buffer.h"
 #include "disasm/line_layout.h"
 #include "disasm/list_line.h"
 #include "formats/work_image.h"
@@ -13,7 +15,12 @@
 struct DataOutput {
     DataOutput(const WorkImage& image_bytes, LabelStore& label_store, const LineLayout& line_layout,
                std::string& out, DataSink& line_sink)
-        : image(image_bytes), labels(label_store), layout(line_layout), text(out), sink(line_sink)
+        : image(image_bytes),
+          labels(label_store),
+          layout(line_layout),
+          text(out),
+          sink(line_sink),
+          buffer(out)
     {
     }
     const WorkImage& image;
@@ -22,7 +29,9 @@ struct DataOutput {
     bool pictures = false;  // "/img": bit-pattern areas are offered as pictures
     std::string& text;
     DataSink& sink;
-    ListLine line;  // the record being built
+    LineBuffer buffer;
+    ListLine line;  // the record of a picture's line
 };
 
+// Writes the record in line.
 void write_line(DataOutput& out);

@@ -139,6 +139,14 @@ bool write_list_line(const ListLine& line, const LabelStore& labels, const LineL
                      std::string& text)
 {
     LineBuffer out(text);
+    const bool labelled = write_list_line(line, labels, layout, out);
+    out.flush();
+    return labelled;
+}
+
+bool write_list_line(const ListLine& line, const LabelStore& labels, const LineLayout& layout,
+                     LineBuffer& out)
+{
     const bool labelled = !line.label.empty();
     if (labelled) {
         const LabelEntry* label = label_named(labels, line.label);
@@ -155,6 +163,5 @@ bool write_list_line(const ListLine& line, const LabelStore& labels, const LineL
         width += static_cast<int>(operand.size());
     }
     write_comment_and_end(out, layout, width, line.comment);
-    out.flush();
     return labelled;
 }

@@ -49,3 +49,5 @@ void write_comment_and_end(LineBuffer& out, const LineLayout& layout, int width,
 // label's comment taken from labels). True when a label line was written.
 bool write_list_line(const ListLine& line, const LabelStore& labels, const LineLayout& layout,
                      std::string& out);
+bool write_list_line(const ListLine& line, const LabelStore& labels, const LineLayout& layout,
+                     LineBuffer& out);
