@@ -19,7 +19,6 @@ bool inside_image(const WorkImage& image, uint16_t address)
 // Where each used label inside the image stands in the body, to define the
 // ones that begin no line relative to the line that holds them.
 struct BodyIndex {
-    std::vector<int32_t> first_label_at;  // list index of the first label at an address
     std::vector<int32_t> piece_at;        // first written piece covering an address
     std::vector<int32_t> labelled_start;  // in data pieces: latest labelled line start at or below
 };
@@ -27,15 +26,8 @@ struct BodyIndex {
 BodyIndex index_body(const LabelStore& labels, const WrittenBody& written)
 {
     BodyIndex index;
-    index.first_label_at.assign(kAddressCount, -1);
     index.piece_at.assign(kAddressCount, -1);
     index.labelled_start.assign(kAddressCount, -1);
-    for (size_t i = 0; i < labels.entries.size(); ++i) {
-        int32_t& slot = index.first_label_at[labels.entries[i].address];
-        if (slot < 0) {
-            slot = static_cast<int32_t>(i);
-        }
-    }
     for (size_t p = 0; p < written.pieces.size(); ++p) {
         const WrittenPiece& piece = written.pieces[p];
         const uint32_t span = piece.span < kAddressCount ? piece.span : kAddressCount;
@@ -49,8 +41,7 @@ BodyIndex index_body(const LabelStore& labels, const WrittenBody& written)
             if (!piece.data) {
                 continue;
             }
-            const int32_t first = index.first_label_at[address];
-            if (first >= 0 && written.label_lines[address] != 0) {
+            if (label_at(labels, address) != nullptr && written.label_lines[address] != 0) {
                 latest = address;
             }
             index.labelled_start[address] = latest;
@@ -76,7 +67,7 @@ void put_address_definition(LineBuffer& out, const LabelEntry& entry)
 }
 
 // "NAME:\tEQU\tBASE+OFFSET\t;COMMENT".
-void put_relative_definition(LineBuffer& out, const LabelEntry& entry, const std::string& base,
+void put_relative_definition(LineBuffer& out, const LabelEntry& entry, std::string_view base,
                              uint16_t offset)
 {
     put_c_text(out, entry.name);
@@ -92,23 +83,21 @@ void put_relative_definition(LineBuffer& out, const LabelEntry& entry, const std
 // An EQU line for a used label inside the image that begins no line, or
 // nothing when a line begins with it.
 void put_inner_definition(LineBuffer& out, const LabelStore& labels, const BodyIndex& index,
-                          const WrittenBody& written, size_t entry_index)
+                          const WrittenBody& written, const LabelEntry& entry)
 {
-    const LabelEntry& entry = labels.entries[entry_index];
-    const bool first_here = index.first_label_at[entry.address] == static_cast<int32_t>(entry_index);
+    const bool first_here = label_at(labels, entry.address) == &entry;
     const int32_t covering = index.piece_at[entry.address];
-    std::string base;
+    std::string_view base;
     uint16_t base_address = 0;
     if (covering >= 0) {
         const WrittenPiece& piece = written.pieces[covering];
         if (!piece.data) {
-            const int32_t line_label = piece.labelled ? index.first_label_at[piece.address] : -1;
-            if (first_here && piece.address == entry.address &&
-                line_label == static_cast<int32_t>(entry_index)) {
+            const LabelEntry* line_label = piece.labelled ? label_at(labels, piece.address) : nullptr;
+            if (first_here && piece.address == entry.address && line_label == &entry) {
                 return;
             }
-            if (line_label >= 0) {
-                base = labels.entries[static_cast<size_t>(line_label)].name;
+            if (line_label != nullptr) {
+                base = line_label->name;
             }
             base_address = piece.address;
         } else {
@@ -117,7 +106,7 @@ void put_inner_definition(LineBuffer& out, const LabelStore& labels, const BodyI
             }
             const int32_t start = index.labelled_start[entry.address];
             if (start >= 0) {
-                base = labels.entries[index.first_label_at[start]].name;
+                base = label_at(labels, static_cast<uint16_t>(start))->name;
                 base_address = static_cast<uint16_t>(start);
             }
         }
@@ -150,7 +139,7 @@ void put_map_entry(LineBuffer& out, const LabelEntry& entry, bool ends_line)
 void note_written_piece(WrittenBody& body, uint16_t address, uint32_t span, bool labelled,
                         bool data)
 {
-    body.pieces.push_back(WrittenPiece{address, span, labelled, data});
+    body.pieces.push_back(WrittenPiece{span, address, labelled, data});
 }
 
 void append_listing_header(const RunContext& ctx, std::string& out)
@@ -200,13 +189,12 @@ std::string build_source_header(RunContext& ctx, const WrittenBody& written)
         // by its address, one inside it only when it begins no line.
         const BodyIndex index = index_body(labels, written);
         LineBuffer lines(out);
-        for (size_t i = 0; i < labels.entries.size(); ++i) {
-            const LabelEntry& entry = labels.entries[i];
+        for (const LabelEntry& entry : labels.entries) {
             if (!entry.used) {
                 continue;
             }
             if (inside_image(image, entry.address)) {
-                put_inner_definition(lines, labels, index, written, i);
+                put_inner_definition(lines, labels, index, written, entry);
             } else {
                 put_address_definition(lines, entry);
             }

@@ -13,8 +13,8 @@
 // One piece that the final pass wrote: an instruction line, or a stretch of
 // the image handed to the data renderers (which may write several lines).
 struct WrittenPiece {
-    uint16_t address = 0;
     uint32_t span = 0;      // addresses covered
+    uint16_t address = 0;
     bool labelled = false;  // an instruction line under a label line: the first label at address
     bool data = false;
 };
