@@ -17,15 +17,17 @@ bool begins_with(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
-// FNV-1a: names are a few characters long, and this is cheaper on them
-// than the library's hash.
+// A multiplicative hash of the name's first sixteen characters, read as
+// two words, and its length: names are short, and this costs a fraction of
+// a hash that walks them a character at a time.
 size_t name_hash(std::string_view name)
 {
-    uint32_t hash = 2166136261u;
-    for (const char c : name) {
-        hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
-    }
-    return hash;
+    uint64_t words[2] = {0, 0};
+    std::memcpy(words, name.data(), name.size() < sizeof words ? name.size() : sizeof words);
+    uint64_t hash = (words[0] + name.size()) * 0x9E3779B97F4A7C15u;
+    hash ^= words[1] * 0xC2B2AE3D27D4EB4Fu;
+    hash ^= hash >> 32;
+    return static_cast<size_t>((hash * 0x9E3779B97F4A7C15u) >> 32);
 }
 
 }  // namespace
