@@ -14,46 +14,21 @@
 
 namespace {
 
-// The last console message of a report, without its line end.
-std::string last_message(const Report& report)
-{
-    for (auto line = report.rbegin(); line != report.rend(); ++line) {
-        if (line->channel == ReportChannel::Console) {
-            std::string text = line->text;
-            while (!text.empty() && text.back() == '\n') {
-                text.pop_back();
-            }
-            const size_t last_line = text.rfind('\n');
-            return last_line == std::string::npos ? text : text.substr(last_line + 1);
-        }
-    }
-    return std::string();
-}
-
 // A reader's refusal, once more on standard error with the file and, for
-// the text forms, the line: "hd61dis: FILE:LINE: message". Readers that
-// name the line themselves have already done so.
-void name_read_failure(RunContext& ctx, const Report& report, uint64_t line)
+// one that stands on a line of a text source, the line:
+// "hd61dis: FILE:LINE: message". Readers that name their refusal in the
+// report leave the refusal empty.
+void name_read_failure(RunContext& ctx, const Refusal& refusal)
 {
-    for (const ReportLine& reported : report) {
-        if (reported.channel == ReportChannel::Diagnostic) {
-            return;
-        }
+    if (refusal.message.empty()) {
+        return;
     }
-    std::string message = last_message(report);
     const char* name = ctx.options.source_name.c_str();
-    // "Line 12:Sum Error. ..." carries its own line number.
-    if (message.rfind("Line ", 0) == 0 && message.find(':') != std::string::npos) {
-        const size_t colon = message.find(':');
-        print_diagnostic(ctx.diagnostics, "%s:%s: %s", name, message.substr(5, colon - 5).c_str(),
-                         message.substr(colon + 1).c_str());
-    } else if (message == "Address not defined.") {
-        print_diagnostic(ctx.diagnostics, "%s: no load address; give it with /adr START", name);
-    } else if (line != 0 && message != "Source file too large." && message != "File read error.") {
-        print_diagnostic(ctx.diagnostics, "%s:%llu: %s", name, static_cast<unsigned long long>(line),
-                         message.c_str());
+    if (refusal.line != 0) {
+        print_diagnostic(ctx.diagnostics, "%s:%llu: %s", name,
+                         static_cast<unsigned long long>(refusal.line), refusal.message.c_str());
     } else {
-        print_diagnostic(ctx.diagnostics, "%s: %s", name, message.c_str());
+        print_diagnostic(ctx.diagnostics, "%s: %s", name, refusal.message.c_str());
     }
 }
 
@@ -77,11 +52,10 @@ bool read_source(RunContext& ctx, ImageReader reader)
     const ReaderOptions reading{options.load_addresses, options.source_name, options.skip,
                                 options.length_limit};
     ReadOutcome read = reader(source, reading);
-    const uint64_t failed_line = source.line_counter;
     close_source(source);
     print_run_report(ctx, read.report);
     if (!read.loaded) {
-        name_read_failure(ctx, read.report, failed_line);
+        name_read_failure(ctx, read.refusal);
         return false;
     }
     ctx.image = std::move(read.image);

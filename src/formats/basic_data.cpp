@@ -46,14 +46,14 @@ bool read_data_statement(const std::string& line, size_t data_at, uint64_t line_
     const size_t comma = line.find(',', text_start);
     if (comma == std::string::npos) {
         report_console(report, "%s\n", line.c_str());
-        report_console(report, "BAS File Read Error.\n");
+        refuse(outcome, line_number, "BAS File Read Error.");
         return false;
     }
     uint32_t checksum = 0;
     if (!parse_checksum(std::string_view(line).substr(comma + 1), checksum)) {
         // No checksum digits: refused like a data pair without a digit.
         report_console(report, "%s", line.c_str());
-        report_console(report, "Illigal data\n");
+        refuse(outcome, line_number, "Illigal data");
         return false;
     }
     const std::string_view text = std::string_view(line).substr(text_start, comma - text_start);
@@ -61,19 +61,18 @@ bool read_data_statement(const std::string& line, size_t data_at, uint64_t line_
     switch (append_hex_pairs(text, outcome.image, running_sum)) {
     case PairStop::BadPair:
         report_console(report, "%s", line.c_str());
-        report_console(report, "Illigal data\n");
+        refuse(outcome, line_number, "Illigal data");
         return false;
     case PairStop::NoRoom:
         report_console(report, "%s\n", line.c_str());
-        report_console(report, "Buffer over flow.\n");
+        refuse(outcome, line_number, "Buffer over flow.");
         return false;
     case PairStop::End:
         break;
     }
     if ((running_sum & 0xFFu) != checksum) {
         report_console(report, "%s\n", line.c_str());
-        report_console(report, "Line %llu:Sum Error. %d %x %x\n",
-                       static_cast<unsigned long long>(line_number), static_cast<int>(text.size()),
+        refuse_at_line(outcome, line_number, "Sum Error. %d %x %x", static_cast<int>(text.size()),
                        static_cast<unsigned>(running_sum), static_cast<unsigned>(checksum));
         return false;
     }
@@ -154,7 +153,7 @@ ReadOutcome read_basic_data(InputSource& source, const ReaderOptions& options)
     BasicHeader header;
     const bool has_header = find_basic_header(source, header);
     if (!rewind_source(source)) {
-        report_console(outcome.report, "File seek error.\n");
+        refuse(outcome, source.line_counter, "File seek error.");
         return outcome;
     }
     if (!has_header && !take_load_addresses(options, outcome)) {
@@ -173,13 +172,13 @@ ReadOutcome read_basic_data(InputSource& source, const ReaderOptions& options)
     std::string line;
     uint16_t result = 0;
     do {
-        if (!read_image_line(source, line, result, outcome.report)) {
+        if (!read_image_line(source, line, result, outcome)) {
             return outcome;
         }
         // A line too long for the buffer would lose its rest.
         if (result == kLineCut) {
             report_console(outcome.report, "%s\n", line.c_str());
-            report_console(outcome.report, "BAS File Read Error.\n");
+            refuse(outcome, source.line_counter, "BAS File Read Error.");
             return outcome;
         }
         // Only DATA with at least one character after it counts.

@@ -13,7 +13,7 @@ constexpr uint32_t kPictureRowBytes = kPictureWidth / 8;
 
 ReadOutcome& refuse_bitmap(ReadOutcome& outcome)
 {
-    report_console(outcome.report, "Illigal bitmap data file.\n");
+    refuse(outcome, 0, "Illigal bitmap data file.");
     return outcome;
 }
 
@@ -181,8 +181,8 @@ ReadOutcome read_bmp(InputSource& source, const ReaderOptions& options)
     const uint64_t count = layout.width * ((layout.height + 7) / 8);
     const uint64_t room = kMaxImageSize - image.start_address;
     if (count > room) {
-        report_console(outcome.report, "Buffer over flow.(%u)\n",
-                       static_cast<unsigned>((image.start_address + count) & 0xFFFF));
+        refuse(outcome, 0, "Buffer over flow.(%u)",
+               static_cast<unsigned>((image.start_address + count) & 0xFFFF));
         return outcome;
     }
     std::vector<uint8_t> pixels;
@@ -190,7 +190,7 @@ ReadOutcome read_bmp(InputSource& source, const ReaderOptions& options)
         return refuse_bitmap(outcome);
     }
     if (count == 0) {
-        report_console(outcome.report, "Temp File write error.\n");
+        refuse(outcome, 0, "Temp File write error.");
         return outcome;
     }
     image.bytes.assign(static_cast<size_t>(count), 0);

@@ -20,10 +20,12 @@ bool is_field_separator(char c)
     return c == ':' || c == ',';
 }
 
-void report_line_and(Report& report, const std::string& line, const char* message)
+// The line, then the refusal at its number.
+void refuse_line(ReadOutcome& outcome, const std::string& line, uint64_t line_number,
+                 const char* message)
 {
-    report_console(report, "%s\n", line.c_str());
-    report_console(report, "%s", message);
+    report_console(outcome.report, "%s\n", line.c_str());
+    refuse(outcome, line_number, "%s", message);
 }
 
 // One PJ HEX line: four address digits, an optional separator, the data
@@ -37,7 +39,7 @@ bool read_pj_line(const std::string& line, uint64_t line_number, bool first, uin
     WorkImage& image = outcome.image;
     uint16_t address = 0;
     if (!scan_hex(line, 4, address)) {
-        report_line_and(report, line, "Illigal Address\n");
+        refuse_line(outcome, line, line_number, "Illigal Address");
         return false;
     }
     if (first) {
@@ -46,8 +48,7 @@ bool read_pj_line(const std::string& line, uint64_t line_number, bool first, uin
     }
     if (address != expected) {
         report_console(report, "%s\n", line.c_str());
-        report_console(report, "Line %llu:Illigal Address %x %x\n",
-                       static_cast<unsigned long long>(line_number),
+        refuse_at_line(outcome, line_number, "Illigal Address %x %x",
                        static_cast<unsigned>(expected), static_cast<unsigned>(address));
         return false;
     }
@@ -55,7 +56,7 @@ bool read_pj_line(const std::string& line, uint64_t line_number, bool first, uin
     uint16_t checksum = 0;
     // A one-character line has no room for a checksum.
     if (len < 2 || !scan_hex(std::string_view(line).substr(len - 2), 2, checksum)) {
-        report_line_and(report, line, "Illigal data\n");
+        refuse_line(outcome, line, line_number, "Illigal data");
         return false;
     }
     const long begin = (len > 4 && is_field_separator(line[4])) ? 5 : 4;
@@ -68,13 +69,13 @@ bool read_pj_line(const std::string& line, uint64_t line_number, bool first, uin
     const PairStop stop = append_hex_pairs(field, image, running_sum);
     expected = image.start_address + image.size();
     if (stop != PairStop::End) {
-        report_line_and(report, line, stop == PairStop::BadPair ? "Illigal data\n" : "Buffer over flow.\n");
+        refuse_line(outcome, line, line_number,
+                    stop == PairStop::BadPair ? "Illigal data" : "Buffer over flow.");
         return false;
     }
     if ((running_sum & 0xFFu) != checksum) {
         report_console(report, "%s\n", line.c_str());
-        report_console(report, "Line %llu:Sum Error. %d %x %x\n",
-                       static_cast<unsigned long long>(line_number), static_cast<int>(field.size()),
+        refuse_at_line(outcome, line_number, "Sum Error. %d %x %x", static_cast<int>(field.size()),
                        static_cast<unsigned>(running_sum), static_cast<unsigned>(checksum));
         return false;
     }
@@ -102,12 +103,12 @@ ReadOutcome read_pj_hex(InputSource& source, const ReaderOptions& options)
     std::string line;
     uint16_t result = 0;
     do {
-        if (!read_image_line(source, line, result, outcome.report)) {
+        if (!read_image_line(source, line, result, outcome)) {
             return outcome;
         }
         // A line too long for the buffer would lose its rest, checksum included.
         if (result == kLineCut) {
-            report_line_and(outcome.report, line, "Illigal data\n");
+            refuse_line(outcome, line, source.line_counter, "Illigal data");
             return outcome;
         }
         if (!line.empty()) {

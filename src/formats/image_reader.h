@@ -17,11 +17,27 @@ struct ReaderOptions {
     uint64_t length_limit = UINT64_MAX;    // raw binaries: the most bytes read
 };
 
+// Why a reader refused its source, for the line on standard error that the
+// run prints after the report: the message, and the line of a text source
+// the refusal stands on (0 when it stands on none).
+struct Refusal {
+    uint64_t line = 0;
+    std::string message;
+};
+
 struct ReadOutcome {
     bool loaded = false;  // false: the report ends with the reason
     WorkImage image;      // whole only when loaded
     Report report;        // the messages of the reading, in the order they arose
+    Refusal refusal;      // empty when the reader named its refusal in the report itself
 };
+
+// The reader refuses its source: the message and a line end on the
+// console, and the refusal noted with line.
+void refuse(ReadOutcome& outcome, uint64_t line, const char* format, ...) HD61_PRINTF(3, 4);
+// As refuse, with the console message led by "Line N:" for line N.
+void refuse_at_line(ReadOutcome& outcome, uint64_t line, const char* format, ...)
+    HD61_PRINTF(3, 4);
 
 using ImageReader = ReadOutcome (*)(InputSource& source, const ReaderOptions& options);
 

@@ -216,7 +216,7 @@ ReadOutcome read_intel_hex(InputSource& source, const ReaderOptions& options)
 {
     ReadOutcome outcome;
     IntelHexResult records = read_intel_hex_records(source);
-    if (!source_read_cleanly(source, outcome.report)) {
+    if (!source_read_cleanly(source, outcome)) {
         return outcome;
     }
     if (!records.ok) {
@@ -254,7 +254,7 @@ ReadOutcome read_hex_source(InputSource& source, const ReaderOptions& options)
     const bool intel = starts_like_intel_hex(source);
     if (!rewind_source(source)) {
         ReadOutcome outcome;
-        report_console(outcome.report, "File seek error.\n");
+        refuse(outcome, source.line_counter, "File seek error.");
         return outcome;
     }
     return intel ? read_intel_hex(source, options) : read_pj_hex(source, options);

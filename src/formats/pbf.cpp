@@ -82,13 +82,13 @@ bool parse_line_sum(const std::string& text, uint32_t& sum)
 
 // One data line: the pairs before the comma go into the image, their sum
 // must equal the number after it. Returns false after reporting the failure.
-bool read_data_line(const std::string& line, ReadOutcome& outcome)
+bool read_data_line(const std::string& line, uint64_t line_number, ReadOutcome& outcome)
 {
     Report& report = outcome.report;
     const size_t comma = line.find(',');
     uint32_t line_sum = 0;
     if (comma == std::string::npos || !parse_line_sum(line.substr(comma + 1), line_sum)) {
-        report_console(report, "PBF File Read Error.\n");
+        refuse(outcome, line_number, "PBF File Read Error.");
         return false;
     }
     const std::string_view hex(line.data(), comma);
@@ -96,20 +96,20 @@ bool read_data_line(const std::string& line, ReadOutcome& outcome)
     switch (append_hex_pairs(hex, outcome.image, running_sum)) {
     case PairStop::BadPair:
         report_console(report, "%s\n", line.c_str());
-        report_console(report, "Illigal data\n");
+        refuse(outcome, line_number, "Illigal data");
         return false;
     case PairStop::NoRoom:
         // The header sets no limit, but no byte may lie above 0xFFFF.
         report_console(report, "%s\n", line.c_str());
-        report_console(report, "Buffer over flow.\n");
+        refuse(outcome, line_number, "Buffer over flow.");
         return false;
     case PairStop::End:
         break;
     }
     if (running_sum != line_sum) {
         report_console(report, "%s\n", line.c_str());
-        report_console(report, "Sum Error. %d %d\n", static_cast<int>(hex.size()),
-                       static_cast<int>(running_sum));
+        refuse(outcome, line_number, "Sum Error. %d %d", static_cast<int>(hex.size()),
+               static_cast<int>(running_sum));
         return false;
     }
     return true;
@@ -153,14 +153,14 @@ ReadOutcome read_pbf(InputSource& source, const ReaderOptions&)
     std::string header;
     int64_t numbers[3] = {0, 0, 0};
     if (read_text_line(source, header) != 0 || !parse_header(header, numbers)) {
-        report_console(outcome.report, "PBF File Read Error.\n");
+        refuse(outcome, source.line_counter, "PBF File Read Error.");
         return outcome;
     }
     const int64_t start = numbers[0];
     const int64_t end = numbers[1];
     const int64_t execute = numbers[2];
     if (end > 0xFFFF || end < (start & 0xFFFF)) {
-        report_console(outcome.report, "Illigal address data\n");
+        refuse(outcome, source.line_counter, "Illigal address data");
         return outcome;
     }
     WorkImage& image = outcome.image;
@@ -172,15 +172,15 @@ ReadOutcome read_pbf(InputSource& source, const ReaderOptions&)
     std::string line;
     uint16_t result = 0;
     do {
-        if (!read_image_line(source, line, result, outcome.report)) {
+        if (!read_image_line(source, line, result, outcome)) {
             return outcome;
         }
         // A line too long for the buffer would lose its rest.
         if (result == kLineCut) {
-            report_console(outcome.report, "PBF File Read Error.\n");
+            refuse(outcome, source.line_counter, "PBF File Read Error.");
             return outcome;
         }
-        if (!line.empty() && !read_data_line(line, outcome)) {
+        if (!line.empty() && !read_data_line(line, source.line_counter, outcome)) {
             return outcome;
         }
     } while (result == 0);

@@ -14,7 +14,7 @@ ReadOutcome read_binary(InputSource& source, const ReaderOptions& options)
 
     uint64_t file_size = 0;
     if (!source_size(source, file_size) || !source_seek(source, options.skip)) {
-        report_console(outcome.report, "File seek error.\n");
+        refuse(outcome, 0, "File seek error.");
         return outcome;
     }
     // The bytes asked for: from the skip offset, at most the length given.
@@ -33,7 +33,7 @@ ReadOutcome read_binary(InputSource& source, const ReaderOptions& options)
     image.bytes.resize(static_cast<size_t>(std::min(file_size, room)));
     image.bytes.resize(source_read(source, image.bytes.data(), image.bytes.size()));
     // A failed read gives nothing.
-    if (!source_read_cleanly(source, outcome.report)) {
+    if (!source_read_cleanly(source, outcome)) {
         return outcome;
     }
     // A full 64 KB image holds its length 65536 as 0, "no limit".

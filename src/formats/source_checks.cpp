@@ -2,21 +2,22 @@
 
 #include "formats/text_lines.h"
 
-bool source_read_cleanly(const InputSource& source, Report& report)
+bool source_read_cleanly(const InputSource& source, ReadOutcome& outcome)
 {
     if (source.too_large) {
-        report_console(report, "Source file too large.\n");
+        refuse(outcome, 0, "Source file too large.");
         return false;
     }
     if (source.failed) {
-        report_console(report, "File read error.\n");
+        refuse(outcome, 0, "File read error.");
         return false;
     }
     return true;
 }
 
-bool read_image_line(InputSource& source, std::string& line, uint16_t& result, Report& report)
+bool read_image_line(InputSource& source, std::string& line, uint16_t& result,
+                     ReadOutcome& outcome)
 {
     result = read_packed_line(source, line);
-    return source_read_cleanly(source, report);
+    return source_read_cleanly(source, outcome);
 }

@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/image_reader.h"
 #include "formats/input_source.h"
-#include "formats/report.h"
 
-// False, after adding its message to report, when reading source went
+// False, after refusing the source in outcome, when reading source went
 // wrong: it passed its read limit ("Source file too large.") or a read
-// failed ("File read error.").
-bool source_read_cleanly(const InputSource& source, Report& report);
+// failed ("File read error."). Neither refusal names a line.
+bool source_read_cleanly(const InputSource& source, ReadOutcome& outcome);
 
 // The text image readers' next line: read_packed_line into line and its
-// result into result, then source_read_cleanly. False after the message.
-bool read_image_line(InputSource& source, std::string& line, uint16_t& result, Report& report);
+// result into result, then source_read_cleanly. False after the refusal.
+bool read_image_line(InputSource& source, std::string& line, uint16_t& result,
+                     ReadOutcome& outcome);

@@ -11,18 +11,19 @@
 namespace {
 
 // Appends the pairs of text to the image; shown is the text reported with
-// a failure. Returns false after reporting the failure.
-bool append_pairs(std::string_view pairs, const std::string& shown, ReadOutcome& outcome)
+// a failure at line_number. Returns false after refusing the source.
+bool append_pairs(std::string_view pairs, const std::string& shown, uint64_t line_number,
+                  ReadOutcome& outcome)
 {
     uint16_t sum = 0;
     switch (append_hex_pairs(pairs, outcome.image, sum)) {
     case PairStop::BadPair:
         report_console(outcome.report, "%s", shown.c_str());
-        report_console(outcome.report, "Illigal data\n");
+        refuse(outcome, line_number, "Illigal data");
         return false;
     case PairStop::NoRoom:
         report_console(outcome.report, "%s\n", shown.c_str());
-        report_console(outcome.report, "Buffer over flow.\n");
+        refuse(outcome, line_number, "Buffer over flow.");
         return false;
     case PairStop::End:
         break;
@@ -48,13 +49,14 @@ ReadOutcome read_text_dump(InputSource& source, const ReaderOptions& options)
     std::string carried;
     uint16_t result = 0;
     do {
-        if (!read_image_line(source, piece, result, outcome.report)) {
+        if (!read_image_line(source, piece, result, outcome)) {
             return outcome;
         }
         const std::string text = carried + piece;
         const size_t paired = result == kLineCut ? text.size() - text.size() % 2 : text.size();
         carried = text.substr(paired);
-        if (!append_pairs(std::string_view(text).substr(0, paired), text, outcome)) {
+        if (!append_pairs(std::string_view(text).substr(0, paired), text, source.line_counter,
+                          outcome)) {
             return outcome;
         }
     } while (result == 0 || result == kLineCut);

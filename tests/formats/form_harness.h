@@ -14,6 +14,7 @@ struct ReaderRun {
     bool loaded = false;
     std::string messages;  // the report, as report_text shows it
     WorkImage image;
+    Refusal refusal;
 };
 
 inline ReaderRun run_reader(ImageReader reader, const std::string& input,
@@ -21,7 +22,8 @@ inline ReaderRun run_reader(ImageReader reader, const std::string& input,
 {
     InputSource source = memory_source(input);
     ReadOutcome outcome = reader(source, ReaderOptions{std::move(load_addresses), "prog.in"});
-    return {outcome.loaded, report_text(outcome.report), std::move(outcome.image)};
+    return {outcome.loaded, report_text(outcome.report), std::move(outcome.image),
+            std::move(outcome.refusal)};
 }
 
 struct WriterRun {

@@ -45,8 +45,10 @@ TEST(TextReadersRobustness, ArbitraryInputIsReadOrRefused)
         const uint16_t start = static_cast<uint16_t>(random() % 2 ? 0xFFF0 + random() % 16 : 0);
         for (ImageReader reader : readers) {
             const auto read = run_reader(reader, input, {start});
-            // A refusal always says why; a text read that succeeds says nothing.
+            // A refusal always says why, for the console and for standard
+            // error; a text read that succeeds says nothing.
             ASSERT_EQ(read.loaded, read.messages.empty()) << read.messages;
+            ASSERT_EQ(read.loaded, read.refusal.message.empty()) << read.messages;
             ASSERT_EQ(read.image.size(), read.image.bytes.size());
             ASSERT_LE(read.image.start_address + read.image.size(), 0x10000u);
         }
@@ -66,6 +68,36 @@ TEST(TextReadersRobustness, FullImageOfTextDumpFromAddressZero)
     const auto over = run_reader(read_text_dump, input + "01\n", {0});
     EXPECT_FALSE(over.loaded);
     EXPECT_EQ(over.messages, "01\nBuffer over flow.\n");
+}
+
+// The refusal names the line of the source it stands on, with the message
+// that the console shows after any "Line N:".
+TEST(TextReadersRobustness, RefusalsNameTheirLine)
+{
+    struct Case {
+        ImageReader reader;
+        const char* input;
+        uint64_t line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {read_pbf, "P,0,3,0\n0102,3\n0G,1\n", 3, "Sum Error. 2 0"},
+        {read_pbf, "P,0,3,0\n0102,4\n", 2, "Sum Error. 4 3"},
+        {read_pbf, "P,9,3,0\n", 1, "Illigal address data"},
+        {read_pj_hex, "1000:0102:03\n1003:04:04\n", 2, "Illigal Address 1002 1003"},
+        {read_pj_hex, "1000:0102:04\n", 1, "Sum Error. 4 3 4"},
+        {read_basic_data, "10 DATA 0102,3\n20 DATA 01,2\n", 2, "Sum Error. 2 1 2"},
+        {read_text_dump, "0102\n\n03G4\n", 3, "Illigal data"},
+    };
+    for (const Case& c : cases) {
+        const ReaderRun read = run_reader(c.reader, c.input, {0x1000});
+        ASSERT_FALSE(read.loaded) << c.input;
+        EXPECT_EQ(read.refusal.line, c.line) << c.input;
+        EXPECT_EQ(read.refusal.message, c.message) << c.input;
+    }
+    const ReaderRun without_address = run_reader(read_text_dump, "0102\n");
+    EXPECT_EQ(without_address.refusal.line, 0u);
+    EXPECT_EQ(without_address.refusal.message, "no load address; give it with /adr START");
 }
 
 }  // namespace
