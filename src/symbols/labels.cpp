@@ -169,24 +169,6 @@ const LabelEntry* name_in_area(LabelStore& store, uint16_t address, std::string&
     return label;
 }
 
-void note_inner_labels(LabelStore& store, const WorkImage& image, bool final_pass,
-                       uint16_t address, uint16_t length)
-{
-    if (final_pass && store.entries.first_at(address) != nullptr) {
-        return;
-    }
-    const uint32_t end = std::min<uint32_t>(uint32_t{address} + length, 65536);
-    for (uint32_t inner = uint32_t{address} + 1; inner < end; ++inner) {
-        if (store.entries.first_at(static_cast<uint16_t>(inner)) != nullptr) {
-            // A label is already there, so this adds nothing; it moves
-            // pending_start as any jump reference does.
-            static_cast<void>(
-                add_auto_label(store, image, AutoLabelKind::Jump, static_cast<uint16_t>(inner)));
-            return;
-        }
-    }
-}
-
 uint16_t inner_call_label_offset(const LabelStore& store, uint8_t length, uint16_t address)
 {
     if (length <= 1) {

@@ -68,30 +68,6 @@ const DataArea* data_area_at(const LabelStore& store, uint16_t address);
 // the offset; null (text untouched) when not in an area or no label there.
 const LabelEntry* name_in_area(LabelStore& store, uint16_t address, std::string& text);
 
-// "/lo": after an instruction at address of length bytes. Unless this is the
-// final pass and a label exists at address, the first labelled address
-// inside the instruction (not wrapping past 0xFFFF) is reported as a jump
-// target, which can move pending_start. No label is made, so no room runs out.
-void note_inner_labels(LabelStore& store, const WorkImage& image, bool final_pass,
-                       uint16_t address, uint16_t length);
-
 // "/m": offset of the first "MDL" label (list order) strictly inside the
 // instruction (addresses a + 1 .. a + length - 1, not wrapping past 0xFFFF), or 0.
 uint16_t inner_call_label_offset(const LabelStore& store, uint8_t length, uint16_t address);
-
-// ---- older forms -------------------------------------------------------------
-// Kept with their first signatures until their callers use the forms above.
-
-// 0 found (the entry is marked used, name copied out); 20 none at the address.
-uint16_t label_name_at(LabelStore& store, uint16_t address, std::string& name);
-bool label_exists_at(const LabelStore& store, uint16_t address);
-// 0 found; 20 no such name.
-uint16_t label_address_of(const LabelStore& store, const std::string& name, uint16_t& address);
-uint16_t label_comment_of(const LabelStore& store, const std::string& name, std::string& comment);
-// 0 found (area copied out); 1 none contains the address.
-uint16_t find_data_area(LabelStore& store, uint16_t address, DataArea& area);
-// 0 named: text as name_in_area gives it, and comment receives the shown
-// comment of the area's start label; 1 not in an area or no label at its start.
-uint16_t name_in_data_area(LabelStore& store, uint16_t address, std::string& text,
-                           std::string& comment);
-

@@ -8,6 +8,8 @@
 #include <vector>
 #include <sstream>
 
+#include "disasm/decode_step.h"
+
 namespace {
 
 WorkImage image_spanning(uint16_t start, uint16_t end)
@@ -32,15 +34,25 @@ struct LabelsTest : ::testing::Test {
     }
     std::string name_at(uint16_t address)
     {
-        std::string name;
-        return label_name_at(store, address, name) == 0 ? name : "<none>";
+        const LabelEntry* label = use_label_at(store, address);
+        return label != nullptr ? std::string(label->name) : "<none>";
     }
     std::string area_name(uint16_t address)
     {
         std::string text = "<none>";
-        std::string comment;
-        name_in_data_area(store, address, text, comment);
+        name_in_area(store, address, text);
         return text;
+    }
+    // The address of the first label called name, or -1 when none is.
+    int32_t address_named(std::string_view name) const
+    {
+        const LabelEntry* label = label_named(store, name);
+        return label != nullptr ? label->address : -1;
+    }
+    std::string comment_named(std::string_view name) const
+    {
+        const LabelEntry* label = label_named(store, name);
+        return label != nullptr ? std::string(label->comment) : "<none>";
     }
 };
 
@@ -85,11 +97,9 @@ TEST_F(LabelsTest, SecondReferenceRenamesJumpLabelOnlyForCalls)
         ASSERT_EQ(store.entries.size(), 1u);
         EXPECT_EQ(store.entries[0].name, c.expected);
         // The new name is found by name, the old one no longer.
-        uint16_t address = 0;
-        EXPECT_EQ(label_address_of(store, c.expected, address), 0);
-        EXPECT_EQ(address, 0x1234);
+        EXPECT_EQ(address_named(c.expected), 0x1234);
         if (std::string(c.expected) == "MDLX") {
-            EXPECT_EQ(label_address_of(store, "LBLX", address), 20);
+            EXPECT_EQ(address_named("LBLX"), -1);
         }
     }
 }
@@ -101,18 +111,13 @@ TEST_F(LabelsTest, RenamesKeepNameLookupsInListOrder)
     ASSERT_EQ(add_auto(AutoLabelKind::Jump, 0x1300), 0);
     ASSERT_EQ(add_auto(AutoLabelKind::Call, 0x1300), 16);
     EXPECT_EQ(store.entries[1].name, "MDL1300");
-    uint16_t address = 0;
-    std::string comment;
-    EXPECT_EQ(label_address_of(store, "MDL1300", address), 0);
-    EXPECT_EQ(address, 0x1300);
-    EXPECT_EQ(label_comment_of(store, "LBL1300", comment), 0);
-    EXPECT_EQ(comment, "sym");
+    EXPECT_EQ(address_named("MDL1300"), 0x1300);
+    EXPECT_EQ(comment_named("LBL1300"), "sym");
     // The earlier entry takes the same new name later; it wins by list order.
     ASSERT_EQ(add_auto(AutoLabelKind::Call, 0x1500), 16);
     EXPECT_EQ(store.entries[0].name, "MDL1300");
-    EXPECT_EQ(label_address_of(store, "MDL1300", address), 0);
-    EXPECT_EQ(address, 0x1500);
-    EXPECT_EQ(label_address_of(store, "LBL1300", address), 20);
+    EXPECT_EQ(address_named("MDL1300"), 0x1500);
+    EXPECT_EQ(address_named("LBL1300"), -1);
     EXPECT_EQ(add_symbol_label(store, "LBL1300", "", 0x1600), 0);
     EXPECT_EQ(add_symbol_label(store, "MDL1300", "", 0x1600), 16);
 }
@@ -227,41 +232,31 @@ TEST_F(LabelsTest, ShownCommentIsThatOfTheFirstLabelOfTheName)
     std::string text;
     EXPECT_EQ(name_in_area(store, 0x1302, text), generated);
     EXPECT_EQ(text, "LBL1300+2");
-    std::string comment;
-    ASSERT_EQ(name_in_data_area(store, 0x1302, text, comment), 0);
-    EXPECT_EQ(comment, "given");
-    ASSERT_EQ(label_comment_of(store, "MDLX", comment), 0);
-    EXPECT_EQ(comment, "first");
+    const LabelEntry* area_label = name_in_area(store, 0x1302, text);
+    ASSERT_NE(area_label, nullptr);
+    EXPECT_EQ(shown_comment(store, *area_label), "given");
+    EXPECT_EQ(comment_named("MDLX"), "first");
 }
 
 TEST_F(LabelsTest, LookupsByAddressAndNameTakeTheFirstEntry)
 {
-    std::string name = "kept";
-    std::string comment = "kept";
-    uint16_t address = 7;
-    EXPECT_EQ(label_name_at(store, 0x1000, name), 20);
-    EXPECT_EQ(label_address_of(store, "X", address), 20);
-    EXPECT_EQ(label_comment_of(store, "X", comment), 20);
-    EXPECT_FALSE(label_exists_at(store, 0x1000));
+    EXPECT_EQ(use_label_at(store, 0x1000), nullptr);
+    EXPECT_EQ(label_named(store, "X"), nullptr);
+    EXPECT_EQ(label_at(store, 0x1000), nullptr);
     EXPECT_EQ(inner_call_label_offset(store, 4, 0x1000), 0);
-    EXPECT_EQ(name, "kept");
-    EXPECT_EQ(comment, "kept");
-    EXPECT_EQ(address, 7);
 
     ASSERT_EQ(add_symbol_label(store, "FIRST", "one", 0x1100), 0);
     ASSERT_EQ(add_symbol_label(store, "SECOND", "two", 0x1100), 0);
     EXPECT_EQ(add_symbol_label(store, "FIRST", "again", 0x1200), 16);
     EXPECT_EQ(add_symbol_label(store, "first", "", 0x1200), 0);  // case-sensitive
     EXPECT_EQ(add_auto(AutoLabelKind::Jump, 0x1100), 16);
-    EXPECT_TRUE(label_exists_at(store, 0x1100));
+    EXPECT_EQ(label_at(store, 0x1100), &store.entries[0]);
     EXPECT_FALSE(store.entries[0].used);
     EXPECT_EQ(name_at(0x1100), "FIRST");
     EXPECT_TRUE(store.entries[0].used);
     EXPECT_FALSE(store.entries[1].used);
-    EXPECT_EQ(label_address_of(store, "SECOND", address), 0);
-    EXPECT_EQ(address, 0x1100);
-    EXPECT_EQ(label_comment_of(store, "SECOND", comment), 0);
-    EXPECT_EQ(comment, "two");
+    EXPECT_EQ(address_named("SECOND"), 0x1100);
+    EXPECT_EQ(comment_named("SECOND"), "two");
     EXPECT_EQ(store.entries.size(), 3u);
 }
 
@@ -272,15 +267,16 @@ TEST_F(LabelsTest, DataAreaStartsMayNotLieInsideEarlierAreas)
     EXPECT_EQ(add_data_area(store, DataAreaKind::Bytes, 0x2FF, 0x10, 0), 31);
     EXPECT_EQ(add_data_area(store, DataAreaKind::String, 0x100, 0x300, 0), 0);  // encloses the first
     EXPECT_EQ(add_data_area(store, DataAreaKind::Bits, 0x300, 1, 0), 31);
-    DataArea area;
-    ASSERT_EQ(find_data_area(store, 0x250, area), 0);
-    EXPECT_EQ(area.start, 0x200);
-    EXPECT_EQ(area.kind, DataAreaKind::Words);
-    EXPECT_EQ(area.element_size, 2);
-    ASSERT_EQ(find_data_area(store, 0x300, area), 0);
-    EXPECT_EQ(area.start, 0x100);
-    EXPECT_EQ(find_data_area(store, 0x400, area), 1);
-    EXPECT_EQ(find_data_area(store, 0x0FF, area), 1);
+    const DataArea* area = data_area_at(store, 0x250);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->start, 0x200);
+    EXPECT_EQ(area->kind, DataAreaKind::Words);
+    EXPECT_EQ(area->element_size, 2);
+    area = data_area_at(store, 0x300);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->start, 0x100);
+    EXPECT_EQ(data_area_at(store, 0x400), nullptr);
+    EXPECT_EQ(data_area_at(store, 0x0FF), nullptr);
 
     store.areas.set_capacity(2);
     EXPECT_EQ(add_data_area(store, DataAreaKind::Bytes, 0x800, 1, 0), 30);
@@ -290,16 +286,15 @@ TEST_F(LabelsTest, DataAreaStartsMayNotLieInsideEarlierAreas)
 TEST_F(LabelsTest, AreaEndingAtTopOfMemoryContainsItsAddresses)
 {
     ASSERT_EQ(add_data_area(store, DataAreaKind::Bytes, 0xFF00, 0x100, 0), 0);
-    DataArea area;
-    EXPECT_EQ(find_data_area(store, 0xFF00, area), 0);
-    EXPECT_EQ(find_data_area(store, 0xFFFF, area), 0);
-    EXPECT_EQ(find_data_area(store, 0x0000, area), 1);
+    EXPECT_NE(data_area_at(store, 0xFF00), nullptr);
+    EXPECT_NE(data_area_at(store, 0xFFFF), nullptr);
+    EXPECT_EQ(data_area_at(store, 0x0000), nullptr);
     EXPECT_EQ(add_data_area(store, DataAreaKind::Bytes, 0xFFFF, 1, 0), 31);
     // A length reaching past the top covers no low addresses.
     ASSERT_EQ(add_data_area(store, DataAreaKind::Bytes, 0xFE00, 0x300, 0), 0);
-    EXPECT_EQ(find_data_area(store, 0x0050, area), 1);
+    EXPECT_EQ(data_area_at(store, 0x0050), nullptr);
     EXPECT_EQ(add_data_area(store, DataAreaKind::Bytes, 0x0000, 0, 0), 0);
-    EXPECT_EQ(find_data_area(store, 0x0000, area), 1);  // empty area holds nothing
+    EXPECT_EQ(data_area_at(store, 0x0000), nullptr);  // empty area holds nothing
 }
 
 TEST_F(LabelsTest, NameInDataAreaCountsElementsFromTheStartLabel)
@@ -323,42 +318,14 @@ TEST_F(LabelsTest, NameInDataAreaCountsElementsFromTheStartLabel)
     EXPECT_TRUE(store.entries[0].used);
 
     std::string text = "old";
-    std::string comment = "old";
-    EXPECT_EQ(name_in_data_area(store, 0x1205, text, comment), 1);
+    EXPECT_EQ(name_in_area(store, 0x1205, text), nullptr);
     EXPECT_EQ(text, "old");
-    EXPECT_EQ(comment, "old");
-    ASSERT_EQ(name_in_data_area(store, 0x1001, text, comment), 0);
-    EXPECT_EQ(comment, "table");
-    ASSERT_EQ(name_in_data_area(store, 0x1101, text, comment), 0);
-    EXPECT_EQ(comment, "");
-}
-
-TEST_F(LabelsTest, InnerLabelsMovePendingStartButAddNothing)
-{
-    ASSERT_EQ(add_auto(AutoLabelKind::Jump, 0x1102), 0);
-    ASSERT_EQ(add_auto(AutoLabelKind::Jump, 0x1103), 0);
-    store.pending_start = 0x1800;
-    note_inner_labels(store, image, false, 0x1100, 2);  // 0x1101 only: no label
-    EXPECT_EQ(store.pending_start, 0x1800);
-    note_inner_labels(store, image, false, 0x1100, 4);
-    EXPECT_EQ(store.pending_start, 0x1102);
-    EXPECT_EQ(store.entries.size(), 2u);
-
-    // In the final pass a label at the instruction itself stops the check.
-    store.pending_start = 0x1800;
-    note_inner_labels(store, image, true, 0x1102, 2);
-    EXPECT_EQ(store.pending_start, 0x1800);
-    note_inner_labels(store, image, false, 0x1102, 2);
-    EXPECT_EQ(store.pending_start, 0x1103);
-    note_inner_labels(store, image, true, 0x1101, 3);
-    EXPECT_EQ(store.pending_start, 0x1102);
-
-    // Near the top of memory the instruction's bytes stop at 0xFFFF.
-    WorkImage whole = image_spanning(0x0000, 0xFFFF);
-    ASSERT_EQ(add_auto_label(store, whole, AutoLabelKind::Jump, 0x0000).code, 0);
-    store.pending_start = 0x1800;
-    note_inner_labels(store, whole, false, 0xFFFE, 4);
-    EXPECT_EQ(store.pending_start, 0x1800);
+    const LabelEntry* table = name_in_area(store, 0x1001, text);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(shown_comment(store, *table), "table");
+    const LabelEntry* raw = name_in_area(store, 0x1101, text);
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(shown_comment(store, *raw), "");
 }
 
 TEST_F(LabelsTest, InnerCallLabelTakesFirstInListOrder)
@@ -580,62 +547,65 @@ TEST(LabelIndexTest, MatchesALinearWalkOverRandomOperations)
             } else if (op == 5 && pick(16) == 0) {
                 store.auto_labels_enabled = model.enabled = !model.enabled;
             } else if (op == 6) {
+                // "/lo": the first labelled address inside an instruction
+                // is reported as a jump target.
                 const uint16_t a = address();
                 const auto length = static_cast<uint16_t>(1 + pick(4));
-                const bool final_pass = pick(2) == 0;
-                note_inner_labels(store, image, final_pass, a, length);
-                if (!(final_pass && model.find_at(a) >= 0)) {
-                    for (uint32_t inner = uint32_t{a} + 1; inner < uint32_t{a} + length && inner <= 0xFFFF; ++inner) {
-                        if (model.find_at(static_cast<uint16_t>(inner)) >= 0) {
-                            model.add_auto(image, AutoLabelKind::Jump, static_cast<uint16_t>(inner));
-                            break;
-                        }
+                const int32_t inner = first_inner_label(store, a, length);
+                if (inner >= 0) {
+                    ASSERT_EQ(add_auto_label(store, image, AutoLabelKind::Jump,
+                                             static_cast<uint16_t>(inner)).code,
+                              model.add_auto(image, AutoLabelKind::Jump, static_cast<uint16_t>(inner)));
+                }
+                int32_t expected = -1;
+                for (uint32_t at = uint32_t{a} + 1; at < uint32_t{a} + length && at <= 0xFFFF; ++at) {
+                    if (model.find_at(static_cast<uint16_t>(at)) >= 0) {
+                        expected = static_cast<int32_t>(at);
+                        break;
                     }
                 }
+                ASSERT_EQ(inner, expected);
             } else if (op == 7) {
                 const auto length = static_cast<uint8_t>(1 + pick(4));
                 const uint16_t a = address();
                 ASSERT_EQ(inner_call_label_offset(store, length, a), model.inner_call(length, a));
             } else if (op == 8) {
                 const uint16_t a = address();
-                std::string name;
                 const int at = model.find_at(a);
-                ASSERT_EQ(label_name_at(store, a, name), at >= 0 ? 0 : 20);
-                ASSERT_EQ(label_exists_at(store, a), at >= 0);
+                ASSERT_EQ(label_at(store, a) != nullptr, at >= 0);
+                const LabelEntry* label = use_label_at(store, a);
+                ASSERT_EQ(label != nullptr, at >= 0);
                 if (at >= 0) {
                     model.entries[at].used = true;
-                    ASSERT_EQ(name, model.entries[at].name);
+                    ASSERT_EQ(label->name, model.entries[at].name);
                 }
             } else if (op == 9) {
                 const std::string name = pick(2) == 0 ? symbol_name()
                                          : model.entries.empty()
                                              ? "none"
                                              : model.entries[pick(model.entries.size())].name;
-                uint16_t a = 0;
-                std::string comment;
                 const int named = model.find_named(name);
-                ASSERT_EQ(label_address_of(store, name, a), named >= 0 ? 0 : 20);
-                ASSERT_EQ(label_comment_of(store, name, comment), named >= 0 ? 0 : 20);
+                const LabelEntry* label = label_named(store, name);
+                ASSERT_EQ(label != nullptr, named >= 0);
                 if (named >= 0) {
-                    ASSERT_EQ(a, model.entries[named].address);
-                    ASSERT_EQ(comment, model.entries[named].comment);
+                    ASSERT_EQ(label->address, model.entries[named].address);
+                    ASSERT_EQ(label->comment, model.entries[named].comment);
                 }
             } else if (op == 10) {
                 const uint16_t a = address();
-                DataArea area;
                 const int found = model.find_area(a);
-                ASSERT_EQ(find_data_area(store, a, area), found >= 0 ? 0 : 1);
+                const DataArea* area = data_area_at(store, a);
+                ASSERT_EQ(area != nullptr, found >= 0);
                 if (found >= 0) {
-                    ASSERT_EQ(area.start, model.areas[found].start);
-                    ASSERT_EQ(area.length, model.areas[found].length);
+                    ASSERT_EQ(area->start, model.areas[found].start);
+                    ASSERT_EQ(area->length, model.areas[found].length);
                 }
             } else if (op == 11) {
                 const uint16_t a = address();
                 std::string text;
-                std::string comment;
                 const int found = model.find_area(a);
                 const int start_label = found >= 0 ? model.find_at(model.areas[found].start) : -1;
-                ASSERT_EQ(name_in_data_area(store, a, text, comment), start_label >= 0 ? 0 : 1);
+                ASSERT_EQ(name_in_area(store, a, text) != nullptr, start_label >= 0);
                 if (start_label >= 0) {
                     model.entries[start_label].used = true;
                     ASSERT_EQ(text.compare(0, model.entries[start_label].name.size(),
@@ -674,17 +644,15 @@ TEST(LabelIndexTest, FullImageOfLabelsIsCheap)
     for (uint32_t a = 0; a < 0xC000; ++a) {
         add_auto_label(store, image, static_cast<AutoLabelKind>(a % 3), static_cast<uint16_t>(a)).code;
     }
-    std::string name;
     for (int repeat = 0; repeat < 4; ++repeat) {
         for (uint32_t a = 0; a <= 0xFFFF; ++a) {
-            label_name_at(store, static_cast<uint16_t>(a), name);
-            DataArea area;
-            find_data_area(store, static_cast<uint16_t>(a), area);
+            use_label_at(store, static_cast<uint16_t>(a));
+            data_area_at(store, static_cast<uint16_t>(a));
         }
     }
-    DataArea area;
-    ASSERT_EQ(find_data_area(store, 0xFFFF, area), 0);
-    EXPECT_EQ(area.start, 0xFFFF);
+    const DataArea* area = data_area_at(store, 0xFFFF);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->start, 0xFFFF);
     EXPECT_EQ(store.entries.size(), 0xC000u);
 }
 
