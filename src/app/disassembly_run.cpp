@@ -215,6 +215,34 @@ int publish_pictures(RunContext& ctx)
     return 0;
 }
 
+// After the final pass: a source file gets its header and the held body,
+// a listing its trailer; then the file and the pictures are committed.
+int finish_body(RunContext& ctx, BodyOutput& body)
+{
+    const RunOptions& options = ctx.options;
+    bool written = true;
+    if (options.source_mode) {
+        if (!begin_output(body.file, ctx.output_name, ctx.source_identity)) {
+            report_failure(ctx, body.file, "File Create Error.\n");
+            return 1;
+        }
+        body.file.lf_line_ends = options.lf_line_ends;
+        std::string header = build_source_header(ctx, body.written);
+        written = write_output_part(body.file, header);
+        for (std::string& chunk : body.held) {
+            written = written && write_output_part(body.file, chunk);
+        }
+    } else {
+        append_listing_trailer(ctx, body.text, body.file);
+    }
+    if (!written || !commit_output(body.file, body.text)) {
+        report_failure(ctx, body.file, "List File Write Error.\n");
+        return 1;
+    }
+    note_written(ctx, body.file.path);
+    return publish_pictures(ctx);
+}
+
 }  // namespace
 
 int run_disassembly(RunContext& ctx)
@@ -269,25 +297,5 @@ int disassemble_image(RunContext& ctx)
     if (strict_failure(ctx)) {
         return 1;
     }
-    bool written = true;
-    if (options.source_mode) {
-        if (!begin_output(body.file, ctx.output_name, ctx.source_identity)) {
-            report_failure(ctx, body.file, "File Create Error.\n");
-            return 1;
-        }
-        body.file.lf_line_ends = options.lf_line_ends;
-        std::string header = build_source_header(ctx, body.written);
-        written = write_output_part(body.file, header);
-        for (std::string& chunk : body.held) {
-            written = written && write_output_part(body.file, chunk);
-        }
-    } else {
-        append_listing_trailer(ctx, body.text, body.file);
-    }
-    if (!written || !commit_output(body.file, body.text)) {
-        report_failure(ctx, body.file, "List File Write Error.\n");
-        return 1;
-    }
-    note_written(ctx, body.file.path);
-    return publish_pictures(ctx);
+    return finish_body(ctx, body);
 }
