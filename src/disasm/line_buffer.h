@@ -88,6 +88,13 @@ public:
         std::memcpy(at, text.data(), text.size());
         end_ = at + text.size();
     }
+    void put_line_end()
+    {
+        char* at = reserve(2);
+        at[0] = '\r';
+        at[1] = '\n';
+        end_ = at + 2;
+    }
     // Any other text, such as a comment from the symbol file: a "\n" in it
     // becomes CR LF.
     void put_text(std::string_view text)

@@ -54,6 +54,29 @@ char* put_bytes_and_characters(char* out, const LineLayout& layout, const uint8_
     return tabs ? put_literal(out, "\t") : put_blanks(out, 7 - count);
 }
 
+// The head of a listing line with tabs and the raw character column, the
+// usual layout, with no test on the way: "AAAA: ", the bytes, a tab, the
+// quoted characters and two tabs.
+char* put_tabbed_raw_head(char* out, uint16_t address, const uint8_t* bytes, int count)
+{
+    const uint8_t b[4] = {bytes[0], bytes[1], bytes[2], bytes[3]};
+    out = write_hex4(out, address);
+    out[0] = ':';
+    out[1] = ' ';
+    write_hex2(write_hex2(write_hex2(write_hex2(out + 2, b[0]), b[1]), b[2]), b[3]);
+    out += 2 + 2 * count;
+    out[0] = '\t';
+    out[1] = '"';
+    for (int position = 0; position < 4; ++position) {
+        out[2 + position] = kShownCharacters[b[position]];
+    }
+    out += 2 + count;
+    out[0] = '"';
+    out[1] = '\t';
+    out[2] = '\t';
+    return out + 3;
+}
+
 }  // namespace
 
 void write_label_line(LineBuffer& out, const LineLayout& layout, uint16_t address,
@@ -90,6 +113,10 @@ void write_line_head(LineBuffer& out, const LineLayout& layout, uint16_t address
                      const uint8_t* bytes, int byte_count)
 {
     char* at = out.reserve(kHeadRoom);
+    if (layout.tabs && !layout.source && layout.charset == Charset::Raw && byte_count > 0) {
+        out.commit(put_tabbed_raw_head(at, address, bytes, byte_count > 4 ? 4 : byte_count));
+        return;
+    }
     if (!layout.source) {
         at = put_address(at, address);
         if (byte_count > 0) {
@@ -115,13 +142,9 @@ int write_mnemonic(LineBuffer& out, const LineLayout& layout, std::string_view s
     return length > 8 ? length : 8;
 }
 
-void write_comment_and_end(LineBuffer& out, const LineLayout& layout, int width,
-                           std::string_view comment)
+void write_comment_then_end(LineBuffer& out, const LineLayout& layout, int width,
+                            std::string_view comment)
 {
-    if (comment.empty()) {
-        out.put(std::string_view("\r\n", 2));
-        return;
-    }
     char* at = out.reserve(kMaxPadding + 2);
     if (layout.tabs) {
         if (width <= 31) {
@@ -132,7 +155,7 @@ void write_comment_and_end(LineBuffer& out, const LineLayout& layout, int width,
     }
     out.commit(put_literal(at, "; "));
     out.put_text(comment);
-    out.put(std::string_view("\r\n", 2));
+    out.put_line_end();
 }
 
 bool write_list_line(const ListLine& line, const LabelStore& labels, const LineLayout& layout,

@@ -40,10 +40,22 @@ inline char* put_mnemonic_padding(char* out, const LineLayout& layout, int lengt
 int write_mnemonic(LineBuffer& out, const LineLayout& layout, std::string_view stem,
                    char width_letter = 0);
 
-// The comment (when not empty) at its column after W columns of mnemonic and
-// operands, and the line end.
-void write_comment_and_end(LineBuffer& out, const LineLayout& layout, int width,
-                           std::string_view comment);
+// The comment at its column after W columns of mnemonic and operands, and
+// the line end.
+void write_comment_then_end(LineBuffer& out, const LineLayout& layout, int width,
+                            std::string_view comment);
+
+// As write_comment_then_end when there is a comment; most lines have none
+// and end at once.
+inline void write_comment_and_end(LineBuffer& out, const LineLayout& layout, int width,
+                                  std::string_view comment)
+{
+    if (comment.empty()) {
+        out.put_line_end();
+        return;
+    }
+    write_comment_then_end(out, layout, width, comment);
+}
 
 // The record as one line, under its label line when it has a label (the
 // label's comment taken from labels). True when a label line was written.
