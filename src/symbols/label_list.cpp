@@ -17,19 +17,6 @@ bool begins_with(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
-// A multiplicative hash of the name's first sixteen characters, read as
-// two words, and its length: names are short, and this costs a fraction of
-// a hash that walks them a character at a time.
-size_t name_hash(std::string_view name)
-{
-    uint64_t words[2] = {0, 0};
-    std::memcpy(words, name.data(), name.size() < sizeof words ? name.size() : sizeof words);
-    uint64_t hash = (words[0] + name.size()) * 0x9E3779B97F4A7C15u;
-    hash ^= words[1] * 0xC2B2AE3D27D4EB4Fu;
-    hash ^= hash >> 32;
-    return static_cast<size_t>((hash * 0x9E3779B97F4A7C15u) >> 32);
-}
-
 }  // namespace
 
 const LabelEntry* LabelList::first_at(uint16_t address) const
@@ -54,7 +41,7 @@ const LabelEntry* LabelList::first_named(std::string_view name) const
     if (name_buckets_.empty()) {
         return nullptr;
     }
-    for (int32_t index = name_buckets_[bucket_of(name)]; index >= 0;
+    for (int32_t index = name_buckets_[bucket_of(label_name_hash(name))]; index >= 0;
          index = next_named_[static_cast<size_t>(index)]) {
         const LabelEntry& candidate = entry(static_cast<size_t>(index));
         if (candidate.name == name) {
@@ -177,11 +164,9 @@ void LabelList::reserve_index(uint32_t index, uint16_t address)
         blocks_.push_back(std::make_unique<LabelEntry[]>(kBlockSize));
     }
     if (!last_at_.empty()) {
-        next_at_.resize(index + 1);
-        next_at_[index] = -1;
+        next_at_.push_back(-1);
     }
-    next_named_.resize(index + 1);
-    next_named_[index] = -1;
+    next_named_.push_back(-1);
     if (index < name_buckets_.size()) {
         return;
     }
@@ -195,7 +180,7 @@ void LabelList::reserve_index(uint32_t index, uint16_t address)
     std::vector<int32_t> table(buckets, -1);
     name_buckets_.swap(table);
     for (uint32_t i = index; i-- > 0;) {
-        int32_t& head = name_buckets_[bucket_of(entry(i).name)];
+        int32_t& head = name_buckets_[bucket_of(entry(i).name.hash())];
         next_named_[i] = head;
         head = static_cast<int32_t>(i);
     }
@@ -225,7 +210,7 @@ void LabelList::link_address(uint32_t index)
 void LabelList::link_name(uint32_t index)
 {
     const std::string_view name = entry(index).name;
-    int32_t* link = &name_buckets_[bucket_of(name)];
+    int32_t* link = &name_buckets_[bucket_of(entry(index).name.hash())];
     while (*link >= 0 && static_cast<uint32_t>(*link) < index) {
         names_unique_ = names_unique_ && entry(static_cast<size_t>(*link)).name != name;
         link = &next_named_[static_cast<size_t>(*link)];
@@ -239,16 +224,11 @@ void LabelList::link_name(uint32_t index)
 
 void LabelList::unlink_name(uint32_t index)
 {
-    int32_t* link = &name_buckets_[bucket_of(entry(index).name)];
+    int32_t* link = &name_buckets_[bucket_of(entry(index).name.hash())];
     while (*link >= 0 && static_cast<uint32_t>(*link) != index) {
         link = &next_named_[static_cast<size_t>(*link)];
     }
     if (*link >= 0) {
         *link = next_named_[index];
     }
-}
-
-size_t LabelList::bucket_of(std::string_view name) const
-{
-    return name_hash(name) & (name_buckets_.size() - 1);
 }

@@ -12,9 +12,26 @@
 #include <string_view>
 #include <vector>
 
+// A multiplicative hash of a name's first sixteen characters, read as two
+// words, and its length: names are short, and this costs a fraction of a
+// hash that walks them a character at a time. The empty name hashes to 0.
+inline uint32_t label_name_hash(std::string_view name)
+{
+    if (name.empty()) {
+        return 0;
+    }
+    uint64_t words[2] = {0, 0};
+    std::memcpy(words, name.data(), name.size() < sizeof words ? name.size() : sizeof words);
+    uint64_t hash = (words[0] + name.size()) * 0x9E3779B97F4A7C15u;
+    hash ^= words[1] * 0xC2B2AE3D27D4EB4Fu;
+    hash ^= hash >> 32;
+    return static_cast<uint32_t>((hash * 0x9E3779B97F4A7C15u) >> 32);
+}
+
 // A label's name, held in the entry itself: names are short (the symbol
 // file admits 8 characters, generated names have 7), and a string of its
-// own per label would cost more memory than the rest of the entry.
+// own per label would cost more memory than the rest of the entry. The
+// name keeps its hash, which the list's name index is built on.
 class LabelName {
 public:
     static constexpr size_t kRoom = 14;  // the most characters a name holds
@@ -25,7 +42,9 @@ public:
         size_ = static_cast<uint8_t>(name.size() < kRoom ? name.size() : kRoom);
         std::memcpy(text_, name.data(), size_);
         text_[size_] = '\0';
+        hash_ = label_name_hash(view());
     }
+    uint32_t hash() const { return hash_; }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     const char* data() const { return text_; }
@@ -46,6 +65,7 @@ public:
     }
 
 private:
+    uint32_t hash_ = 0;  // that of the empty name
     char text_[kRoom + 1] = {};
     uint8_t size_ = 0;
 };
@@ -143,7 +163,7 @@ private:
     void link_address(uint32_t index);
     void link_name(uint32_t index);
     void unlink_name(uint32_t index);
-    size_t bucket_of(std::string_view name) const;
+    size_t bucket_of(uint32_t hash) const { return hash & (name_buckets_.size() - 1); }
 
     // Keeps text for the life of the list (until clear()).
     std::string_view keep_text(std::string_view text);
