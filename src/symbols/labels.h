@@ -41,7 +41,8 @@ struct [[nodiscard]] AutoLabelResult {
 // at the address into "MDL" for a call.
 AutoLabelResult add_auto_label(LabelStore& store, const WorkImage& image, AutoLabelKind kind,
                                uint16_t address);
-// 0 added; 16 the name exists; 21 no room.
+// 0 added; 16 the name exists; 21 no room (or a name longer than
+// LabelName::kRoom characters, which no symbol file gives).
 uint16_t add_symbol_label(LabelStore& store, std::string_view name, std::string_view comment,
                           uint16_t address);
 uint16_t add_named_label(LabelStore& store, std::string_view name, uint16_t address);
