@@ -139,19 +139,12 @@ void write_operand(LineBuffer& out, const Operand& operand, const LineLayout& la
     out.commit(put_operand(out.reserve(kOperandRoom), operand, layout.named_registers));
 }
 
-LabelNames::LabelNames(LabelStore& store) : labels(store), labelled_(65536 / 64)
+LabelNames::LabelNames(LabelStore& store) : labels(store), comments_(store.entries.has_comments())
 {
-    for (const LabelEntry& entry : labels.entries) {
-        labelled_[entry.address / 64] |= uint64_t{1} << (entry.address % 64);
-        comments_ = comments_ || !entry.comment.empty();
-    }
 }
 
 const LabelEntry* LabelNames::label_at(uint16_t address)
 {
-    if (((labelled_[address / 64] >> (address % 64)) & 1) == 0) {
-        return nullptr;
-    }
     return use_label_at(labels, address);
 }
 

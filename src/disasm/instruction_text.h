@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "disasm/instruction.h"
 #include "disasm/line_buffer.h"
@@ -31,11 +30,8 @@ public:
     std::string area_text;     // a name inside a data area, which text then shows
 
 private:
-    // What the label list held when the names were set up: the addresses
-    // that have a label, one bit each (most lines have none, and the bit
-    // spares the lookup), and whether any label has a comment (without one
-    // every comment is empty).
-    std::vector<uint64_t> labelled_;
+    // Whether any label has a comment when the names were set up (the final
+    // pass adds none); without one every comment is empty.
     bool comments_ = false;
 };
 

@@ -127,6 +127,8 @@ public:
     // False once two entries may share a name. While it is true, every
     // entry is the first of its name.
     bool names_unique() const { return names_unique_; }
+    // Whether some entry has a comment; without one every comment is empty.
+    bool has_comments() const { return !text_blocks_.empty(); }
 
     // Appends an entry; false (nothing added) when the list is full or the
     // name is longer than a LabelName holds.
