@@ -14,6 +14,7 @@
 #include "app/pass_steps.h"
 #include "app/run_data_lines.h"
 #include "app/run_layout.h"
+#include "app/symbol_export_file.h"
 #include "disasm/instruction_line.h"
 #include "formats/output_name.h"
 
@@ -83,7 +84,7 @@ void render_cut_piece(RunContext& ctx, BodyOutput& body, const Step& step)
 // What the final pass writes its instruction lines with.
 struct FinalPassLines {
     FinalPassLines(RunContext& ctx, std::string& text)
-        : names(ctx.labels), layout(line_layout_of(ctx.options)), buffer(text)
+        : names(ctx.labels), layout(body_layout_of(ctx)), buffer(text)
     {
     }
     LabelNames names;
@@ -219,6 +220,10 @@ int publish_pictures(RunContext& ctx)
 
 int run_disassembly(RunContext& ctx)
 {
+    if (!ctx.options.export_symbols.empty() && ctx.options.conversion != ConversionTarget::None) {
+        print_run_warning(ctx, "--export-symbols: a conversion has no labels; no symbol file "
+                               "is written");
+    }
     const int loaded = load_image(ctx);
     if (loaded == kConversionWritten) {
         return 0;
@@ -266,7 +271,12 @@ int disassemble_image(RunContext& ctx)
     print_progress(ctx, "DISASSEMBLY COMPLETE\n");
     detach_body(ctx.state);
 
+    const std::string symbol_text = exported_symbol_text(ctx);
     if (strict_failure(ctx)) {
+        return 1;
+    }
+    PendingOutput symbols;
+    if (!hold_symbol_export(ctx, symbol_text, symbols)) {
         return 1;
     }
     bool written = true;
@@ -289,5 +299,8 @@ int disassemble_image(RunContext& ctx)
         return 1;
     }
     note_written(ctx, body.file.path);
+    if (!publish_symbol_export(ctx, symbols)) {
+        return 1;
+    }
     return publish_pictures(ctx);
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "disasm/cross_references.h"
+
 namespace {
 
 // Room for the fixed parts of a line head or label line, padding included.
@@ -59,6 +61,11 @@ char* put_bytes_and_characters(char* out, const LineLayout& layout, const uint8_
 void write_label_line(LineBuffer& out, const LineLayout& layout, uint16_t address,
                       std::string_view label, std::string_view comment)
 {
+    std::string joined;
+    if (layout.cross_references != nullptr) {
+        joined = with_cross_references(comment, layout.cross_references, address);
+        comment = joined;
+    }
     if (!layout.source) {
         char* at = put_address(out.reserve(kHeadRoom), address);
         out.commit(layout.tabs ? put_literal(at, "\t\t\t") : put_blanks(at, 19));
