@@ -94,10 +94,13 @@ bool hold_symbol_export(RunContext& ctx, const std::string& text, PendingOutput&
                          path.c_str());
         return false;
     }
+    if (!begin_output(file, path, ctx.source_identity)) {
+        report_failure(ctx, file);
+        return false;
+    }
     file.lf_line_ends = ctx.options.lf_line_ends;
     std::string part = text;
-    if (!begin_output(file, path, ctx.source_identity) || !write_output_part(file, part) ||
-        !finish_output(file)) {
+    if (!write_output_part(file, part) || !finish_output(file)) {
         report_failure(ctx, file);
         return false;
     }
