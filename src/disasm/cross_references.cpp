@@ -1,8 +1,9 @@
 #include "disasm/cross_references.h"
 
 #include <algorithm>
+#include <cstring>
 
-#include "disasm/number_text.h"
+#include "disasm/line_buffer.h"
 
 namespace {
 
@@ -27,24 +28,33 @@ uint8_t kind_rank(AutoLabelKind kind)
     return 0;
 }
 
+char* put_text(char* out, const char* text)
+{
+    const size_t length = std::strlen(text);
+    std::memcpy(out, text, length);
+    return out + length;
+}
+
 }  // namespace
 
 void CrossReferences::clear()
 {
-    entries_.clear();
+    recorded_.clear();
+    referrers_.clear();
+    first_.clear();
 }
 
 void CrossReferences::record(uint16_t from, const Reference& reference)
 {
-    entries_.push_back(Entry{reference.target, from, kind_rank(reference.kind),
-                             static_cast<uint8_t>(reference.form)});
+    recorded_.push_back(Recorded{reference.target, from, kind_rank(reference.kind),
+                                 static_cast<uint8_t>(reference.form)});
 }
 
 void CrossReferences::settle(const LabelStore& labels)
 {
     size_t kept = 0;
-    for (const Entry& entry : entries_) {
-        Entry named = entry;
+    for (const Recorded& entry : recorded_) {
+        Recorded named = entry;
         if (label_at(labels, entry.target) == nullptr) {
             const DataArea* area = entry.form == static_cast<uint8_t>(ReferenceForm::Branch)
                                        ? nullptr
@@ -54,48 +64,86 @@ void CrossReferences::settle(const LabelStore& labels)
             }
             named.target = area->start;
         }
-        entries_[kept++] = named;
+        recorded_[kept++] = named;
     }
-    entries_.resize(kept);
-    const auto order = [](const Entry& a, const Entry& b) {
-        if (a.target != b.target) {
-            return a.target < b.target;
+    recorded_.resize(kept);
+    // Grouped by target with a counting sort, kind after kind, each kind in
+    // the order recorded: a pass goes up the addresses, so a group comes
+    // out in text order unless something was recorded out of turn.
+    first_.assign(65537, 0);
+    for (const Recorded& entry : recorded_) {
+        ++first_[entry.target + 1u];
+    }
+    for (size_t a = 1; a < first_.size(); ++a) {
+        first_[a] += first_[a - 1];
+    }
+    referrers_.resize(kept);
+    std::vector<uint32_t> next(first_.begin(), first_.end() - 1);
+    std::vector<uint16_t> out_of_turn;
+    for (uint8_t kind = 0; kind < 3; ++kind) {
+        for (const Recorded& entry : recorded_) {
+            if (entry.kind != kind) {
+                continue;
+            }
+            uint32_t& at = next[entry.target];
+            if (at != first_[entry.target] && referrers_[at - 1].kind == kind &&
+                referrers_[at - 1].from > entry.from) {
+                out_of_turn.push_back(entry.target);
+            }
+            referrers_[at++] = Referrer{entry.from, kind};
         }
-        return a.kind != b.kind ? a.kind < b.kind : a.from < b.from;
-    };
-    std::sort(entries_.begin(), entries_.end(), order);
-    // A line that refers to one label twice in one kind is listed once.
-    const auto same = [](const Entry& a, const Entry& b) {
-        return a.target == b.target && a.kind == b.kind && a.from == b.from;
-    };
-    entries_.erase(std::unique(entries_.begin(), entries_.end(), same), entries_.end());
-    entries_.shrink_to_fit();
+    }
+    std::vector<Recorded>().swap(recorded_);
+    std::sort(out_of_turn.begin(), out_of_turn.end());
+    out_of_turn.erase(std::unique(out_of_turn.begin(), out_of_turn.end()), out_of_turn.end());
+    for (const uint16_t target : out_of_turn) {
+        std::sort(referrers_.begin() + first_[target], referrers_.begin() + first_[target + 1u],
+                  [](const Referrer& a, const Referrer& b) {
+                      return a.kind != b.kind ? a.kind < b.kind : a.from < b.from;
+                  });
+    }
+}
+
+bool CrossReferences::any_at(uint16_t address) const
+{
+    return !first_.empty() && first_[address] != first_[address + 1u];
+}
+
+char* CrossReferences::write_text(uint16_t address, char* out) const
+{
+    if (first_.empty()) {
+        return out;
+    }
+    const uint32_t end = first_[address + 1u];
+    for (uint32_t i = first_[address]; i < end;) {
+        const uint8_t kind = referrers_[i].kind;
+        if (i != first_[address]) {
+            out = put_literal(out, "  ");
+        }
+        out = put_text(out, kKindTexts[kind].phrase);
+        unsigned count = 0;
+        for (int32_t last = -1; i < end && referrers_[i].kind == kind; ++i) {
+            const uint16_t from = referrers_[i].from;
+            if (from == last) {
+                continue;  // one line, two references
+            }
+            last = from;
+            if (count++ < kListedReferences) {
+                *out++ = ' ';
+                out = write_hex4(out, from);
+            }
+        }
+        if (count > kListedReferences) {
+            out = write_decimal(put_literal(out, " +"), count - kListedReferences);
+        }
+    }
+    return out;
 }
 
 std::string CrossReferences::text_at(uint16_t address) const
 {
-    const auto below = [](const Entry& entry, uint16_t target) { return entry.target < target; };
-    auto at = std::lower_bound(entries_.begin(), entries_.end(), address, below);
-    std::string text;
-    while (at != entries_.end() && at->target == address) {
-        const uint8_t kind = at->kind;
-        if (!text.empty()) {
-            text += "  ";
-        }
-        text += kKindTexts[kind].phrase;
-        unsigned count = 0;
-        for (; at != entries_.end() && at->target == address && at->kind == kind; ++at, ++count) {
-            if (count < kListedReferences) {
-                text += ' ';
-                append_hex(text, at->from, 4);
-            }
-        }
-        if (count > kListedReferences) {
-            text += " +";
-            append_decimal(text, count - kListedReferences);
-        }
-    }
-    return text;
+    char text[kMaxReferenceText];
+    return std::string(text, write_text(address, text));
 }
 
 void record_step_references(CrossReferences& table, const Step& step)
@@ -113,15 +161,12 @@ std::string with_cross_references(std::string_view comment, const CrossReference
                                   uint16_t address)
 {
     std::string text(comment);
-    if (table == nullptr) {
+    if (table == nullptr || !table->any_at(address)) {
         return text;
     }
-    const std::string references = table->text_at(address);
-    if (!references.empty()) {
-        if (!text.empty()) {
-            text += "  ";
-        }
-        text += references;
+    if (!text.empty()) {
+        text += "  ";
     }
+    text += table->text_at(address);
     return text;
 }

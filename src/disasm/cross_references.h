@@ -4,6 +4,7 @@
 // with it), each goes to the label that the final pass names it by, and
 // every label line can say where it is called, jumped to and referred to
 // from.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 
 // The most addresses a kind lists before it counts the rest as "+N".
 constexpr unsigned kListedReferences = 8;
+// The longest text of one label: three kinds of eight addresses and a count.
+constexpr size_t kMaxReferenceText = 200;
 
 class CrossReferences {
 public:
@@ -28,19 +31,31 @@ public:
     // dropped. Looking up needs this.
     void settle(const LabelStore& labels);
 
+    // Whether any line refers to the label at address.
+    bool any_at(uint16_t address) const;
     // "called from 7003 7019  jumped from 7040 +2" for the label at
-    // address, kinds in that order, addresses ascending; empty when no
-    // line refers to it.
+    // address, kinds in that order, addresses ascending, each line once;
+    // nothing when no line refers to it. Needs kMaxReferenceText of room
+    // at out; returns the end.
+    char* write_text(uint16_t address, char* out) const;
     std::string text_at(uint16_t address) const;
 
 private:
-    struct Entry {
+    struct Recorded {
         uint16_t target = 0;
         uint16_t from = 0;
-        uint8_t kind = 0;  // AutoLabelKind: Call, Jump, Data
+        uint8_t kind = 0;  // rank in the text: call, jump, data
         uint8_t form = 0;  // ReferenceForm
     };
-    std::vector<Entry> entries_;
+    struct Referrer {
+        uint16_t from = 0;
+        uint8_t kind = 0;
+    };
+    std::vector<Recorded> recorded_;  // while the pass runs
+    // Once settled: the referrers of each target in text order, those of
+    // address a at first_[a] up to first_[a + 1].
+    std::vector<Referrer> referrers_;
+    std::vector<uint32_t> first_;
 };
 
 // Records the references of a decoded instruction, from its address. The
