@@ -249,6 +249,25 @@ TEST(CrossReferencesE2E, EveryLabelLineListsTheLinesThatReferToIt)
     }
 }
 
+// Labels inside an instruction ("/lo") are defined by EQU lines, which
+// carry the references as the label lines do.
+TEST(CrossReferencesE2E, EquLinesOfInnerLabels)
+{
+    TempFolder folder;
+    // JP &H7001 and CAL &H7005: both into the instruction itself.
+    folder.write("p.bin", std::string("\x37\x01\x70\x77\x05\x70\xF7", 7));
+    ASSERT_EQ(folder.run({"p.bin", "/adr", "0x7000", "0x7000", "/lo", "/nc", "--xref",
+                          "--no-symbols"})
+                  .exit_status,
+              0);
+    EXPECT_EQ(folder.read("p.s"),
+              crlf("\n;" + kBannerText + " - DISASSEMBLY LIST OF [p.bin]\n\n"
+                   "LBL7001:\tEQU\tSTART+1\t;jumped from 7000\n"
+                   "MDL7005:\tEQU\t&H7005\t;called from 7003\n"
+                   "\nORG\t&H7000\n\nSTART\tSTART\n\n"
+                   "START:\t\n\tJP\tLBL7001\n\tCAL\tMDL7005\n\tRTN\t\n"));
+}
+
 // Without "--xref" nothing changes, and with it only label lines and EQU
 // lines grow a comment: every other line stays as it was.
 TEST(CrossReferencesE2E, OnlyLabelAndEquLinesChange)
