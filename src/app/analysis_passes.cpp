@@ -132,7 +132,7 @@ void full_pass(RunContext& ctx, const StepOptions& options, CrossReferences* ref
         const Step step = next_step(ctx.image, ctx.labels, ctx.state.cursor, options);
         apply_step_labels(ctx, step);
         if (references != nullptr) {
-            record_step_references(*references, step);
+            references->record_step(step);
         }
         follow_step(ctx.state, step);
         if (step.ends_pass) {
@@ -166,7 +166,7 @@ int run_analysis_passes(RunContext& ctx, bool from_execute)
         // those of the last one, which the final pass repeats, are kept.
         CrossReferences* references = nullptr;
         if (labels_on && ctx.options.cross_references) {
-            ctx.cross_references.clear();
+            ctx.cross_references.clear(ctx.options.split_mid_labels);
             references = &ctx.cross_references;
         }
         // The shortcut relies on offset and address moving in step, which the
@@ -199,6 +199,9 @@ int run_analysis_passes(RunContext& ctx, bool from_execute)
             continue;
         }
         if (ctx.options.cross_references) {
+            if (ctx.options.split_mid_labels) {
+                ctx.cross_references.follow_cuts(ctx.image, labels, step_options(ctx, true));
+            }
             ctx.cross_references.settle(labels);
         }
         return pass_count;

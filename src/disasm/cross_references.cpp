@@ -37,11 +37,16 @@ char* put_text(char* out, const char* text)
 
 }  // namespace
 
-void CrossReferences::clear()
+// Kind of a reference that a later look at the pass has taken back.
+constexpr uint8_t kDropped = 0xFF;
+
+void CrossReferences::clear(bool keep_path)
 {
     recorded_.clear();
     referrers_.clear();
     first_.clear();
+    path_.clear();
+    keep_path_ = keep_path;
 }
 
 void CrossReferences::record(uint16_t from, const Reference& reference)
@@ -50,10 +55,78 @@ void CrossReferences::record(uint16_t from, const Reference& reference)
                                  static_cast<uint8_t>(reference.form)});
 }
 
+void CrossReferences::record_instruction(const Step& step)
+{
+    const Instruction& instruction = step.instruction;
+    for (unsigned i = 0; i < instruction.reference_count; ++i) {
+        record(step.at.address, instruction.references[i]);
+    }
+}
+
+void CrossReferences::record_step(const Step& step)
+{
+    const bool instruction = step.kind == StepKind::Instruction;
+    if (keep_path_ && step.kind != StepKind::Stop) {
+        path_.push_back(PathStep{step.at, static_cast<uint32_t>(recorded_.size()),
+                                 static_cast<uint8_t>(instruction ? step.instruction.reference_count : 0),
+                                 static_cast<uint8_t>(instruction ? step.instruction.length : 0)});
+    }
+    if (instruction) {
+        record_instruction(step);
+    }
+}
+
+void CrossReferences::drop_references(const PathStep& step)
+{
+    for (uint32_t i = 0; i < step.reference_count; ++i) {
+        recorded_[step.first_reference + i].kind = kDropped;
+    }
+}
+
+void CrossReferences::follow_cuts(const WorkImage& image, LabelStore& labels,
+                                  const StepOptions& final_options)
+{
+    size_t i = 0;
+    while (i < path_.size()) {
+        const PathStep& cut = path_[i++];
+        const uint16_t inner = cut.length > 1 ? inner_call_label_offset(labels, cut.length,
+                                                                        cut.at.address)
+                                              : 0;
+        if (inner == 0 || inner >= cut.length) {
+            continue;
+        }
+        drop_references(cut);
+        Step step = next_step(image, labels, cut.at, final_options);
+        // The final pass goes on from the target until it meets the path.
+        while (!step.ends_pass) {
+            const Cursor cursor = step.next;
+            while (i < path_.size() && path_[i].at.address < cursor.address) {
+                drop_references(path_[i++]);
+            }
+            if (i < path_.size() && path_[i].at.address == cursor.address) {
+                break;
+            }
+            step = next_step(image, labels, cursor, final_options);
+            if (step.kind == StepKind::Instruction && step.kept == 0) {
+                record_instruction(step);
+            }
+        }
+        if (step.ends_pass) {
+            while (i < path_.size()) {
+                drop_references(path_[i++]);
+            }
+        }
+    }
+    std::vector<PathStep>().swap(path_);
+}
+
 void CrossReferences::settle(const LabelStore& labels)
 {
     size_t kept = 0;
     for (const Recorded& entry : recorded_) {
+        if (entry.kind == kDropped) {
+            continue;
+        }
         Recorded named = entry;
         if (label_at(labels, entry.target) == nullptr) {
             const DataArea* area = entry.form == static_cast<uint8_t>(ReferenceForm::Branch)
@@ -144,17 +217,6 @@ std::string CrossReferences::text_at(uint16_t address) const
 {
     char text[kMaxReferenceText];
     return std::string(text, write_text(address, text));
-}
-
-void record_step_references(CrossReferences& table, const Step& step)
-{
-    if (step.kind != StepKind::Instruction) {
-        return;
-    }
-    const Instruction& instruction = step.instruction;
-    for (unsigned i = 0; i < instruction.reference_count; ++i) {
-        table.record(step.at.address, instruction.references[i]);
-    }
 }
 
 std::string with_cross_references(std::string_view comment, const CrossReferences* table,

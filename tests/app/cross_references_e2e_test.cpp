@@ -268,6 +268,21 @@ TEST(CrossReferencesE2E, EquLinesOfInnerLabels)
                    "START:\t\n\tJP\tLBL7001\n\tCAL\tMDL7005\n\tRTN\t\n"));
 }
 
+// "/m" cuts LDW $55,&H0070 before the call target inside it and decodes
+// JP START from there: the listing's lines refer, not the analysis's.
+TEST(CrossReferencesE2E, CutInstructionsReferToWhatTheListingShows)
+{
+    TempFolder folder;
+    // CAL &H7004; LDW with the bytes 37 00 70 (JP &H7000) from 0x7004; RTN.
+    folder.write("p.bin", std::string("\x77\x04\x70\xD1\x37\x00\x70\xF7\x77\x04\x70", 11));
+    ASSERT_EQ(folder.run({"p.bin", "/adr", "0x7000", "0x7000", "/m", "--xref", "--no-symbols"})
+                  .exit_status,
+              0);
+    const auto lines = label_lines(folder.read("p.lst"), false);
+    EXPECT_EQ(lines, (std::vector<std::pair<uint16_t, std::string>>{
+                         {0x7000, "jumped from 7004"}, {0x7004, "called from 7000 7008"}}));
+}
+
 // Without "--xref" nothing changes, and with it only label lines and EQU
 // lines grow a comment: every other line stays as it was.
 TEST(CrossReferencesE2E, OnlyLabelAndEquLinesChange)
