@@ -134,6 +134,10 @@ ExportedSymbols export_symbol_file(const LabelStore& labels, const SymbolFileHea
             continue;
         }
         written.insert(entry.name);
+        if (entry.name == "START") {
+            // Kept so that the next run lists it where this one did.
+            out += "; START names the execute address: drop this line when it changes\r\n";
+        }
         put_label(out, entry);
     }
     if (!labels.areas.empty()) {

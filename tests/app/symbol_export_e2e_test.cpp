@@ -137,6 +137,7 @@ TEST(SymbolExportE2E, TheFileNamesTheRunAndHoldsEveryLabelAndArea)
               "\n"
               "TBL:\tEQU\t&H7010\t;table\n"
               "OUT:\tEQU\t&H0005\n"
+              "; START names the execute address: drop this line when it changes\n"
               "START:\tEQU\t&H7000\n"
               "MDL7008:\tEQU\t&H7008\n"
               "LBL7007:\tEQU\t&H7007\n"

@@ -45,6 +45,7 @@ TEST(SymbolExport, HeaderLabelsInListOrderThenAreas)
               "; command: hd61dis PROG.BIN /adr 0x7000\r\n\r\n");
     EXPECT_EQ(body_of(exported.text),
               "TBL:\tEQU\t&H7100\t; word table \r\n"
+              "; START names the execute address: drop this line when it changes\r\n"
               "START:\tEQU\t&H7000\r\n"
               "LBL7010:\tEQU\t&H7010\r\n"
               "\r\n"
