@@ -120,7 +120,7 @@ void CrossReferences::follow_cuts(const WorkImage& image, LabelStore& labels,
     std::vector<PathStep>().swap(path_);
 }
 
-void CrossReferences::settle(const LabelStore& labels)
+void CrossReferences::name_targets(const LabelStore& labels)
 {
     size_t kept = 0;
     for (const Recorded& entry : recorded_) {
@@ -140,6 +140,12 @@ void CrossReferences::settle(const LabelStore& labels)
         recorded_[kept++] = named;
     }
     recorded_.resize(kept);
+}
+
+void CrossReferences::settle(const LabelStore& labels)
+{
+    name_targets(labels);
+    const size_t kept = recorded_.size();
     // Grouped by target with a counting sort, kind after kind, each kind in
     // the order recorded: a pass goes up the addresses, so a group comes
     // out in text order unless something was recorded out of turn.

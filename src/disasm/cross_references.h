@@ -69,6 +69,8 @@ private:
         uint8_t length = 0;  // of an instruction; 0 for any other step
     };
     void drop_references(const PathStep& step);
+    // Each reference to the label that names it; the others are dropped.
+    void name_targets(const LabelStore& labels);
     void record_instruction(const Step& step);
 
     std::vector<Recorded> recorded_;  // while the pass runs
