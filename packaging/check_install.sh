@@ -79,14 +79,16 @@ check_completion() {
         ask hd61dis demo.bin --from ""
         ask hd61dis demo.bin --from = p
         ask hd61dis demo.bin --charset=u
-        ask hd61dis demo.bin --eol ""' bash "$1") || { fail "the completion script does not load"; return; }
+        ask hd61dis demo.bin --eol ""
+        ask hd61dis demo.bin --x --ex' bash "$1") || { fail "the completion script does not load"; return; }
     local want="/nc /ntab
 /LV0
 --symbols --skip --strict
 bin pbf bas pj ihex txt bmp
 pbf pj
 --charset=utf8
-lf"
+lf
+--export-symbols"
     if [ "$replies" != "$want" ]; then
         fail "the completion answers differ:"
         diff <(echo "$want") <(echo "$replies") >&2 || true

@@ -156,6 +156,8 @@ CommandLineOutcome read_command_line(int argc, const char* const* argv, std::ost
     }
     options = RunOptions{};
     options.source_name = argv[1];
+    options.command_words.assign(argv + 1, argv + argc);
+    options.command_words.insert(options.command_words.begin(), "hd61dis");
     CommandLineOutcome outcome = CommandLineOutcome::Run;
     std::string previous;
     int index = 2;

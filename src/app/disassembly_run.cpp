@@ -14,6 +14,7 @@
 #include "app/pass_steps.h"
 #include "app/run_data_lines.h"
 #include "app/run_layout.h"
+#include "app/symbol_export_file.h"
 #include "disasm/instruction_line.h"
 #include "formats/output_name.h"
 
@@ -83,7 +84,7 @@ void render_cut_piece(RunContext& ctx, BodyOutput& body, const Step& step)
 // What the final pass writes its instruction lines with.
 struct FinalPassLines {
     FinalPassLines(RunContext& ctx, std::string& text)
-        : names(ctx.labels), layout(line_layout_of(ctx.options)), buffer(text)
+        : names(ctx.labels), layout(body_layout_of(ctx)), buffer(text)
     {
     }
     LabelNames names;
@@ -216,8 +217,9 @@ int publish_pictures(RunContext& ctx)
 }
 
 // After the final pass: a source file gets its header and the held body,
-// a listing its trailer; then the file and the pictures are committed.
-int finish_body(RunContext& ctx, BodyOutput& body)
+// a listing its trailer; then the file, the exported symbols and the
+// pictures are committed.
+int finish_body(RunContext& ctx, BodyOutput& body, PendingOutput& symbols)
 {
     const RunOptions& options = ctx.options;
     bool written = true;
@@ -240,6 +242,9 @@ int finish_body(RunContext& ctx, BodyOutput& body)
         return 1;
     }
     note_written(ctx, body.file.path);
+    if (!publish_symbol_export(ctx, symbols)) {
+        return 1;
+    }
     return publish_pictures(ctx);
 }
 
@@ -247,6 +252,10 @@ int finish_body(RunContext& ctx, BodyOutput& body)
 
 int run_disassembly(RunContext& ctx)
 {
+    if (!ctx.options.export_symbols.empty() && ctx.options.conversion != ConversionTarget::None) {
+        print_run_warning(ctx, "--export-symbols: a conversion has no labels; no symbol file "
+                               "is written");
+    }
     const int loaded = load_image(ctx);
     if (loaded == kConversionWritten) {
         return 0;
@@ -294,8 +303,13 @@ int disassemble_image(RunContext& ctx)
     print_progress(ctx, "DISASSEMBLY COMPLETE\n");
     detach_body(ctx.state);
 
+    const std::string symbol_text = exported_symbol_text(ctx);
     if (strict_failure(ctx)) {
         return 1;
     }
-    return finish_body(ctx, body);
+    PendingOutput symbols;
+    if (!hold_symbol_export(ctx, symbol_text, symbols)) {
+        return 1;
+    }
+    return finish_body(ctx, body, symbols);
 }

@@ -57,18 +57,18 @@ void put_c_text(LineBuffer& out, std::string_view text)
 }
 
 // "NAME:\tEQU\t&H%04X\t;COMMENT" with the label's own address.
-void put_address_definition(LineBuffer& out, const LabelEntry& entry)
+void put_address_definition(LineBuffer& out, const LabelEntry& entry, const std::string& comment)
 {
     put_c_text(out, entry.name);
     out.commit(write_hex4(put_literal(out.reserve(16), ":\tEQU\t&H"), entry.address));
     out.put(std::string_view("\t;", 2));
-    put_c_text(out, entry.comment);
+    put_c_text(out, comment);
     out.put(std::string_view("\r\n", 2));
 }
 
 // "NAME:\tEQU\tBASE+OFFSET\t;COMMENT".
 void put_relative_definition(LineBuffer& out, const LabelEntry& entry, std::string_view base,
-                             uint16_t offset)
+                             uint16_t offset, const std::string& comment)
 {
     put_c_text(out, entry.name);
     out.put(std::string_view(":\tEQU\t", 6));
@@ -76,14 +76,15 @@ void put_relative_definition(LineBuffer& out, const LabelEntry& entry, std::stri
     out.put('+');
     out.decimal(offset);
     out.put(std::string_view("\t;", 2));
-    put_c_text(out, entry.comment);
+    put_c_text(out, comment);
     out.put(std::string_view("\r\n", 2));
 }
 
 // An EQU line for a used label inside the image that begins no line, or
 // nothing when a line begins with it.
 void put_inner_definition(LineBuffer& out, const LabelStore& labels, const BodyIndex& index,
-                          const WrittenBody& written, const LabelEntry& entry)
+                          const WrittenBody& written, const LabelEntry& entry,
+                          const std::string& comment)
 {
     const bool first_here = label_at(labels, entry.address) == &entry;
     const int32_t covering = index.piece_at[entry.address];
@@ -113,9 +114,9 @@ void put_inner_definition(LineBuffer& out, const LabelStore& labels, const BodyI
     }
     if (!base.empty()) {
         put_relative_definition(out, entry, base,
-                                static_cast<uint16_t>(entry.address - base_address));
+                                static_cast<uint16_t>(entry.address - base_address), comment);
     } else {
-        put_address_definition(out, entry);
+        put_address_definition(out, entry, comment);
     }
 }
 
@@ -188,15 +189,20 @@ std::string build_source_header(RunContext& ctx, const WrittenBody& written)
         // One walk in list order: a used label outside the image is defined
         // by its address, one inside it only when it begins no line.
         const BodyIndex index = index_body(labels, written);
+        const CrossReferences* references =
+            ctx.options.cross_references ? &ctx.cross_references : nullptr;
         LineBuffer lines(out);
         for (const LabelEntry& entry : labels.entries) {
             if (!entry.used) {
                 continue;
             }
+            // "--xref": an EQU line says who refers to its label, as a label line does.
+            const std::string comment =
+                with_cross_references(entry.comment, references, entry.address);
             if (inside_image(image, entry.address)) {
-                put_inner_definition(lines, labels, index, written, entry);
+                put_inner_definition(lines, labels, index, written, entry, comment);
             } else {
-                put_address_definition(lines, entry);
+                put_address_definition(lines, entry, comment);
             }
         }
         lines.flush();

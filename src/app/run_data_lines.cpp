@@ -7,7 +7,7 @@
 
 RunDataLines::RunDataLines(RunContext& ctx)
     : ctx_(ctx),
-      output_(ctx.image, ctx.labels, line_layout_of(ctx.options), *ctx.state.output, *this)
+      output_(ctx.image, ctx.labels, body_layout_of(ctx), *ctx.state.output, *this)
 {
     output_.pictures = ctx.options.extract_pictures;
 }

@@ -27,6 +27,8 @@ const OptionHelp kOptionHelp[] = {
     {"--strict", "a warning fails the run: exit status 1, no output"},
     {"--charset SET", "character column of the listing: raw (default), ascii, utf8"},
     {"--eol lf", "end the lines of the listing and source file with LF"},
+    {"--xref", "every label line lists the lines that call, jump to or refer to it"},
+    {"--export-symbols FILE", "write every label and data area as a symbol file"},
     {"-h, --help", "this text"},
     {"--version", "the version"},
 };

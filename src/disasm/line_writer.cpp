@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "disasm/cross_references.h"
+
 namespace {
 
 // Room for the fixed parts of a line head or label line, padding included.
@@ -82,6 +84,10 @@ char* put_tabbed_raw_head(char* out, uint16_t address, const uint8_t* bytes, int
 void write_label_line(LineBuffer& out, const LineLayout& layout, uint16_t address,
                       std::string_view label, std::string_view comment)
 {
+    const CrossReferences* references = layout.cross_references;
+    if (references != nullptr && !references->any_at(address)) {
+        references = nullptr;
+    }
     if (!layout.source) {
         char* at = put_address(out.reserve(kHeadRoom), address);
         out.commit(layout.tabs ? put_literal(at, "\t\t\t") : put_blanks(at, 19));
@@ -98,7 +104,7 @@ void write_label_line(LineBuffer& out, const LineLayout& layout, uint16_t addres
     } else {
         at = put_blanks(at, 10 - label_length);
     }
-    if (comment.empty()) {
+    if (comment.empty() && references == nullptr) {
         out.commit(put_literal(at, "\r\n"));
         return;
     }
@@ -106,6 +112,14 @@ void write_label_line(LineBuffer& out, const LineLayout& layout, uint16_t addres
                      : put_blanks(at, label_length <= 10 ? 34 - label_length : 34);
     out.commit(put_literal(at, "; "));
     out.put_text(comment);
+    if (references != nullptr) {
+        // "--xref": the label's own comment first, then who refers to it.
+        at = out.reserve(kMaxReferenceText + 2);
+        if (!comment.empty()) {
+            at = put_literal(at, "  ");
+        }
+        out.commit(references->write_text(address, at));
+    }
     out.put(std::string_view("\r\n", 2));
 }
 
