@@ -642,7 +642,8 @@ TEST(LabelIndexTest, FullImageOfLabelsIsCheap)
                   0);
     }
     for (uint32_t a = 0; a < 0xC000; ++a) {
-        add_auto_label(store, image, static_cast<AutoLabelKind>(a % 3), static_cast<uint16_t>(a)).code;
+        static_cast<void>(
+            add_auto_label(store, image, static_cast<AutoLabelKind>(a % 3), static_cast<uint16_t>(a)));
     }
     for (int repeat = 0; repeat < 4; ++repeat) {
         for (uint32_t a = 0; a <= 0xFFFF; ++a) {
