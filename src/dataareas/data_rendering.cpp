@@ -64,7 +64,9 @@ void write_data_line(DataOutput& out, const DataLine& line)
     }
     write_line_head(buffer, out.layout, line.address, line.bytes, line.byte_count);
     const int width = write_mnemonic(buffer, out.layout, line.mnemonic);
-    buffer.put_text(line.operands);
+    // Operands hold no line end: hex digits, bits, string characters
+    // (never below 0x20) or a label name.
+    buffer.put(line.operands);
     write_comment_and_end(buffer, out.layout, width + static_cast<int>(line.operands.size()),
                           line.comment);
     out.sink.line_written(line.address, labelled);
