@@ -32,8 +32,7 @@ size_t fetch_count(uint16_t length, uint16_t offset)
 uint16_t fetch(const WorkImage& image, Step& step, uint8_t* b)
 {
     const size_t wanted = fetch_count(image.read_limit, step.at.offset);
-    const size_t held = std::min<size_t>(image.size(), image.bytes.size());
-    if (wanted == 4 && size_t{step.at.offset} + 4 <= held) {
+    if (wanted == 4 && size_t{step.at.offset} + 4 <= image.size()) {
         // The common case: four bytes well inside the image.
         std::memcpy(step.bytes, image.bytes.data() + step.at.offset, 4);
         std::memcpy(b, step.bytes, 4);
