@@ -141,13 +141,29 @@ void full_pass(RunContext& ctx, const StepOptions& options, CrossReferences* ref
     }
 }
 
+// Where the next pass starts: at the image's start, or from the execute
+// address at the pending start; a start already taken with the same label
+// setting leaves the pass's own start, which ends the passes of the setting.
+Cursor next_pass_start(const RunContext& ctx, bool from_execute, Cursor pass_start,
+                       const std::vector<bool>& started)
+{
+    const uint16_t start_address = ctx.image.start_address;
+    const uint16_t pending = ctx.labels.pending_start;
+    const Cursor next = from_execute
+                            ? Cursor{pending, static_cast<uint16_t>(pending - start_address)}
+                            : Cursor{start_address, 0};
+    if (next.offset != pass_start.offset && started[next.offset]) {
+        return pass_start;
+    }
+    return next;
+}
+
 }  // namespace
 
 int run_analysis_passes(RunContext& ctx, bool from_execute)
 {
     RunState& state = ctx.state;
     LabelStore& labels = ctx.labels;
-    const uint16_t start_address = ctx.image.start_address;
     // Starts already taken, per label setting: a pass never starts twice at
     // one offset with the same setting, so the loop always ends.
     std::vector<bool> started[2] = {std::vector<bool>(kOffsetCount),
@@ -181,16 +197,7 @@ int run_analysis_passes(RunContext& ctx, bool from_execute)
             print_pass_end(ctx.console, pass_count);
         }
 
-        if (from_execute) {
-            state.cursor = Cursor{labels.pending_start,
-                                  static_cast<uint16_t>(labels.pending_start - start_address)};
-        } else {
-            state.cursor = Cursor{start_address, 0};
-        }
-        if (state.cursor.offset != pass_start.offset &&
-            started[labels_on ? 1 : 0][state.cursor.offset]) {
-            state.cursor = pass_start;
-        }
+        state.cursor = next_pass_start(ctx, from_execute, pass_start, started[labels_on ? 1 : 0]);
         if (state.cursor.offset != pass_start.offset) {
             continue;
         }
