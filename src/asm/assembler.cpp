@@ -285,6 +285,13 @@ void Assembler::instruction(const SourceLine& parts)
     items.reserve(fields.size());
     for (const std::string& field : fields) {
         items.push_back(read_item(field, labels_));
+        // Only the first pass lets a value stay open; in the second a name
+        // that is still undefined is no value at all.
+        OperandItem& item = items.back();
+        if (final_) {
+            item.has_value = item.has_value && item.known;
+            item.whole_has_value = item.whole_has_value && item.whole_known;
+        }
     }
     const bool word_area = in_word_area();
     const Encoding encoding =
