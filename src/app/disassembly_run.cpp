@@ -7,6 +7,7 @@
 #include "app/analysis_passes.h"
 #include "app/body_text.h"
 #include "app/console.h"
+#include "app/source_verification.h"
 #include "app/run_messages.h"
 #include "app/image_loading.h"
 #include "app/listing_frame.h"
@@ -270,6 +271,7 @@ int disassemble_image(RunContext& ctx)
         return 1;
     }
     bool written = true;
+    std::string verified_text;
     if (options.source_mode) {
         if (!begin_output(body.file, ctx.output_name, ctx.source_identity)) {
             report_failure(ctx, body.file, "File Create Error.\n");
@@ -277,6 +279,13 @@ int disassemble_image(RunContext& ctx)
         }
         body.file.lf_line_ends = options.lf_line_ends;
         std::string header = build_source_header(ctx, body.written);
+        if (options.verify) {
+            verified_text = header;
+            for (const std::string& chunk : body.held) {
+                verified_text += chunk;
+            }
+            verified_text += body.text;
+        }
         written = write_output_part(body.file, header);
         for (std::string& chunk : body.held) {
             written = written && write_output_part(body.file, chunk);
@@ -289,5 +298,6 @@ int disassemble_image(RunContext& ctx)
         return 1;
     }
     note_written(ctx, body.file.path);
-    return publish_pictures(ctx);
+    const int published = publish_pictures(ctx);
+    return published != 0 || !options.verify ? published : verify_source(ctx, verified_text);
 }

@@ -78,7 +78,8 @@ bool set_valued_option(const std::string& name, const std::string& value, RunOpt
 const char* const kValuedOptions[] = {"-o",     "--output", "--symbols", "--from",
                                       "--skip", "--length", "--charset", "--eol"};
 const char* const kFlagOptions[] = {"--no-symbols", "-q", "--quiet", "-v", "--verbose",
-                                    "--strict", "-h", "--help", "--version"};
+                                    "--strict", "-h", "--help", "--version", "--verify",
+                                    "--exact"};
 
 template <size_t N>
 bool listed(const char* const (&names)[N], const std::string& name)
@@ -101,6 +102,10 @@ void set_flag_option(const std::string& name, RunOptions& options, LongOptionRes
         options.verbose = true;
     } else if (name == "--strict") {
         options.strict = true;
+    } else if (name == "--verify") {
+        options.verify = true;
+    } else if (name == "--exact") {
+        options.exact = true;
     } else if (name == "-h" || name == "--help") {
         result.help = true;
     } else {

@@ -36,4 +36,6 @@ struct RunOptions {
     bool strict = false;                   // "--strict": a warning fails the run
     Charset charset = Charset::Raw;        // "--charset": the listing's character column
     bool lf_line_ends = false;             // "--eol lf": listing and source end lines with LF
+    bool verify = false;                   // "--verify": the source is assembled and compared
+    bool exact = false;                    // "--exact": a source that assembles to every byte
 };

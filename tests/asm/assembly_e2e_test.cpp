@@ -98,3 +98,36 @@ TEST(AssemblyEndToEnd, PicturesComeBackThroughIncbin)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VerifyEndToEnd, SaysWhetherTheSourceGivesBackTheImage)
+{
+    TempFolder folder;
+    folder.write("demo.bin", example("demo.bin"));
+    folder.write("symbol.h", example("symbol.h"));
+    const ToolRun same = folder.run({"demo.bin", "/adr", "0x7000", "0x7000", "/nc", "--verify", "-q"});
+    EXPECT_EQ(same.exit_status, 0) << same.errors;
+    EXPECT_EQ(same.console, "Verified: 46 bytes re-assemble identically.\n");
+    // STL $16 with the unused k bits set: the text assembles to 12 10.
+    folder.write("p.bin", std::string("\xF8\x12\x70", 3));
+    const ToolRun differs = folder.run({"p.bin", "/adr", "0x7000", "/nc", "--verify", "-q"});
+    EXPECT_EQ(differs.exit_status, 1);
+    EXPECT_EQ(differs.console, "Verify failed at &H7002 (line 8 of p.s).\n");
+    EXPECT_EQ(differs.errors, "hd61dis: p.s:8: assembles to &H10 at &H7002, the image holds &H70\n");
+    EXPECT_TRUE(folder.exists("p.s"));
+}
+
+TEST(VerifyEndToEnd, VerifyAndExactNeedTheSourceMode)
+{
+    TempFolder folder;
+    folder.write("p.bin", std::string("\xF8", 1));
+    const ToolRun run = folder.run({"p.bin", "/adr", "0", "--verify"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.errors, "hd61dis: --verify: works on the assembler source of /nc; try 'hd61dis --help'\n");
+    const ToolRun words = folder.run({"p.bin", "/adr", "0", "/nc", "/w", "&H100", "--exact"});
+    EXPECT_EQ(words.exit_status, 1);
+    EXPECT_NE(words.errors.find("--exact: is refused with /w"), std::string::npos);
+}
+
+}  // namespace
