@@ -22,9 +22,11 @@ bool RoundTripCheck::assembles_back(const uint8_t* bytes, uint8_t length, Decode
     while (!text_.empty() && (text_.back() == '\n' || text_.back() == '\r')) {
         text_.pop_back();
     }
-    // The mnemonic column holds the mnemonic and its padding; the operands
-    // follow it.
-    const size_t operands = text_.size() > 18 ? 18 : text_.size();
+    // The mnemonic column holds the mnemonic padded to eight places; the
+    // operands follow it.
+    const std::string mnemonic = mnemonic_text(instruction);
+    const size_t column = mnemonic.size() > 8 ? mnemonic.size() : 8;
+    const size_t operands = text_.size() > column ? column : text_.size();
     fields_.clear();
     items_.clear();
     if (!split_items(text_.substr(operands), fields_)) {
@@ -35,7 +37,7 @@ bool RoundTripCheck::assembles_back(const uint8_t* bytes, uint8_t length, Decode
     }
     // Named or not, the source is read without the named notation: that
     // reading takes the most encodings into account.
-    const Encoding encoding = encoder_.encode(mnemonic_text(instruction), items_,
+    const Encoding encoding = encoder_.encode(mnemonic, items_,
                                               Placement{mode.address, mode.word_area, false});
     if (!encoding.found || encoding.length != instruction.length) {
         return false;
