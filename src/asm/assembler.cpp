@@ -20,19 +20,6 @@ struct PendingDefinition {
     uint64_t line = 0;
 };
 
-bool names_specific_registers(std::string_view text)
-{
-    for (size_t i = 0; i + 2 < text.size(); ++i) {
-        if (text[i] == '$' && (text[i + 1] == 'S' || text[i + 1] == 's')) {
-            const char c = static_cast<char>(text[i + 2] & ~0x20);
-            if (c == 'X' || c == 'Y' || c == 'Z') {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 class Assembler {
 public:
     Assembler(const AssemblyRequest& request, const InstructionEncoder& encoder)

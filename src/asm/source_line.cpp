@@ -2,36 +2,13 @@
 
 #include <cctype>
 
-namespace {
+#include "asm/source_text.h"
 
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+namespace {
 
 bool is_name_char(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '@';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && is_blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (is_blank(text.back()) || text.back() == '\r')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::string upper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return out;
 }
 
 // The line up to a ";" that stands outside quotes.
@@ -92,6 +69,29 @@ bool take_incbin(std::string_view text, SourceLine& out, std::string& reason)
 }
 
 }  // namespace
+
+bool names_specific_registers(std::string_view text)
+{
+    size_t begin = 0;
+    while (begin < text.size()) {
+        size_t end = text.find('\n', begin);
+        end = end == std::string_view::npos ? text.size() : end;
+        const std::string code = upper(without_comment(text.substr(begin, end - begin)));
+        char quote = 0;
+        for (size_t i = 0; i + 2 < code.size(); ++i) {
+            const char c = code[i];
+            if (quote != 0) {
+                quote = c == quote ? 0 : quote;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '$' && code[i + 1] == 'S' && code[i + 2] >= 'X' && code[i + 2] <= 'Z') {
+                return true;
+            }
+        }
+        begin = end + 1;
+    }
+    return false;
+}
 
 bool split_source_line(std::string_view line, SourceLine& out, std::string& reason)
 {

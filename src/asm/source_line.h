@@ -14,3 +14,7 @@ struct SourceLine {
 // "#INCBIN(NAME)" gives the operation "#INCBIN" and the operand NAME.
 // False with a reason when the line has no form an assembler line has.
 bool split_source_line(std::string_view line, SourceLine& out, std::string& reason);
+
+// Whether any line names a specific register as $SX, $SY or $SZ outside
+// comments and quotes: the source then uses that notation throughout.
+bool names_specific_registers(std::string_view text);

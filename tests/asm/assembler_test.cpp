@@ -55,9 +55,10 @@ TEST(Assembler, NamedSpecificRegistersMakeTheNumbersGeneral)
     const AssemblyResult named = assembled("ORG 0\nld $1,$sy\nST $1,($0)\n");
     ASSERT_TRUE(named.ok) << named.message;
     EXPECT_EQ(named.image.bytes, (std::vector<uint8_t>{0x02, 0x21, 0x10, 0x61, 0x00}));
-    const AssemblyResult numbered = assembled("ORG 0\nST $1,($0)\n");
+    // A $SX in a comment or a string does not count.
+    const AssemblyResult numbered = assembled("ORG 0\nST $1,($0) ; not $SX\nDB \"$SY\"\n");
     ASSERT_TRUE(numbered.ok) << numbered.message;
-    EXPECT_EQ(numbered.image.bytes, (std::vector<uint8_t>{0x10, 0x41}));
+    EXPECT_EQ(numbered.image.bytes, (std::vector<uint8_t>{0x10, 0x41, '$', 'S', 'Y'}));
 }
 
 TEST(Assembler, WordWideAreaTakesOneAddressForTwoBytes)
