@@ -22,11 +22,14 @@ struct Layout {
     std::vector<std::string> switches;
 };
 
-// The example's source, in both layouts, assembles to the example's bytes;
-// "/p" gives the PBF that converting the bytes gives.
+// The example's source, in both layouts and with and without "--exact",
+// assembles to the example's bytes; "/p" gives the PBF that converting the
+// bytes gives.
 TEST(AssemblyEndToEnd, TheExampleSourceAssemblesToItsBytes)
 {
-    for (const Layout& layout : {Layout{"tabs", {}}, Layout{"blanks", {"/ntab"}}}) {
+    for (const Layout& layout : {Layout{"tabs", {}}, Layout{"blanks", {"/ntab"}},
+                                 Layout{"exact tabs", {"--exact"}},
+                                 Layout{"exact blanks", {"/ntab", "--exact"}}}) {
         TempFolder folder;
         folder.write("demo.bin", example("demo.bin"));
         folder.write("symbol.h", example("symbol.h"));
