@@ -240,7 +240,8 @@ void Assembler::origin(const SourceLine& parts)
     if (failed_) {
         return;
     }
-    if (!origin_set_ && offset_ == 0) {
+    // Before the first byte an ORG only sets where the image starts.
+    if (offset_ == 0) {
         result_.image.start_address = value;
         address_ = value;
         origin_set_ = true;

@@ -61,6 +61,16 @@ TEST(Assembler, NamedSpecificRegistersMakeTheNumbersGeneral)
     EXPECT_EQ(numbered.image.bytes, (std::vector<uint8_t>{0x10, 0x41, '$', 'S', 'Y'}));
 }
 
+// ORG with a name; one before the first byte only sets the start, a later
+// one fills the gap with zero bytes.
+TEST(Assembler, OrgSetsTheStartAndFillsGaps)
+{
+    const AssemblyResult result = assembled("ORG 5\nBASE: EQU &H7000\nORG BASE\nNOP\nORG BASE+3\nRTN\n");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(result.image.start_address, 0x7000);
+    EXPECT_EQ(result.image.bytes, (std::vector<uint8_t>{0xF8, 0x00, 0x00, 0xF7}));
+}
+
 TEST(Assembler, WordWideAreaTakesOneAddressForTwoBytes)
 {
     const AssemblyResult result = assembled("ORG 0\nNOP\nJP &H1234\nJR 0\n", 0x0BFF);
