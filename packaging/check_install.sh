@@ -19,6 +19,7 @@ expected="0755 bin/hd61dis
 0644 share/doc/hd61dis/examples/demo.bin
 0644 share/doc/hd61dis/examples/demo.lst
 0644 share/doc/hd61dis/examples/make_demo.py
+0644 share/doc/hd61dis/examples/patch.sh
 0644 share/doc/hd61dis/examples/symbol.h
 0644 share/man/man1/hd61dis.1"
 
@@ -84,7 +85,7 @@ check_completion() {
     local want="/nc /ntab
 /LV0
 --symbols --skip --strict
-bin pbf bas pj ihex txt bmp
+bin pbf bas pj ihex txt bmp asm
 pbf pj
 --charset=utf8
 lf
