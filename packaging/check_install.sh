@@ -81,7 +81,8 @@ check_completion() {
         ask hd61dis demo.bin --from = p
         ask hd61dis demo.bin --charset=u
         ask hd61dis demo.bin --eol ""
-        ask hd61dis demo.bin --x --ex' bash "$1") || { fail "the completion script does not load"; return; }
+        ask hd61dis demo.bin --x --exp
+        ask hd61dis demo.bin --ex' bash "$1") || { fail "the completion script does not load"; return; }
     local want="/nc /ntab
 /LV0
 --symbols --skip --strict
@@ -89,7 +90,8 @@ bin pbf bas pj ihex txt bmp asm
 pbf pj
 --charset=utf8
 lf
---export-symbols"
+--export-symbols
+--export-symbols --exact"
     if [ "$replies" != "$want" ]; then
         fail "the completion answers differ:"
         diff <(echo "$want") <(echo "$replies") >&2 || true
