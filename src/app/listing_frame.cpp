@@ -209,7 +209,7 @@ std::string build_source_header(RunContext& ctx, const WrittenBody& written)
     }
     append_text(out, "\nORG\t&H%04X\n\n", image.start_address);
     if (image.execute_address != 0) {
-        append_text(out, "START\tSTART\n\n");
+        append_text(out, "START\t%s\n\n", ctx.start_label.c_str());
     }
     return out;
 }

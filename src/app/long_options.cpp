@@ -9,7 +9,7 @@ namespace {
 // The largest count accepted: far beyond any dump, and safe to add to.
 constexpr uint64_t kMaxByteCount = uint64_t{1} << 48;
 
-const char* const kFromForms[] = {"bin", "pbf", "bas", "pj", "ihex", "txt", "bmp", nullptr};
+const char* const kFromForms[] = {"bin", "pbf", "bas", "pj", "ihex", "txt", "bmp", "asm", nullptr};
 
 LongOptionResult refused(const std::string& argument, const std::string& reason)
 {
@@ -48,7 +48,7 @@ bool set_valued_option(const std::string& name, const std::string& value, RunOpt
         options.symbol_file_named = true;
     } else if (name == "--from") {
         if (!known_form(value)) {
-            reason = "the forms are bin, pbf, bas, pj, ihex, txt and bmp";
+            reason = "the forms are bin, pbf, bas, pj, ihex, txt, bmp and asm";
             return false;
         }
         options.from_form = value;
@@ -85,7 +85,8 @@ const char* const kValuedOptions[] = {"-o",     "--output", "--symbols", "--from
                                       "--skip", "--length", "--charset", "--eol",
                                       "--export-symbols"};
 const char* const kFlagOptions[] = {"--no-symbols", "-q", "--quiet", "-v", "--verbose",
-                                    "--strict", "-h", "--help", "--version", "--xref"};
+                                    "--strict", "-h", "--help", "--version", "--xref",
+                                    "--verify", "--exact"};
 
 template <size_t N>
 bool listed(const char* const (&names)[N], const std::string& name)
@@ -110,6 +111,10 @@ void set_flag_option(const std::string& name, RunOptions& options, LongOptionRes
         options.strict = true;
     } else if (name == "--xref") {
         options.cross_references = true;
+    } else if (name == "--verify") {
+        options.verify = true;
+    } else if (name == "--exact") {
+        options.exact = true;
     } else if (name == "-h" || name == "--help") {
         result.help = true;
     } else {

@@ -37,4 +37,5 @@ public:
     std::vector<PendingOutput> pictures;
     std::set<std::string> picture_names;
     unsigned warnings = 0;  // printed so far; "--strict" fails a run that has any
+    std::string start_label = "START";  // the name the source's START line gives
 };

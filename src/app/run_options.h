@@ -39,4 +39,6 @@ struct RunOptions {
     bool cross_references = false;         // "--xref": label lines say who refers to them
     std::string export_symbols;            // "--export-symbols": the symbol file to write, or empty
     std::vector<std::string> command_words;  // the command line as typed, for that file's header
+    bool verify = false;                   // "--verify": the source is assembled and compared
+    bool exact = false;                    // "--exact": a source that assembles to every byte
 };

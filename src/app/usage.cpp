@@ -20,7 +20,7 @@ const OptionHelp kOptionHelp[] = {
     {"--symbols FILE", "read this symbol file instead of ./symbol.h (it must exist)"},
     {"--no-symbols", "read no symbol file"},
     {"--from FORM", "read the source as FORM whatever its extension:"},
-    {"", "bin pbf bas pj ihex txt bmp"},
+    {"", "bin pbf bas pj ihex txt bmp, or asm to assemble a source"},
     {"--skip N, --length N", "read a raw binary from byte N, at most N bytes"},
     {"-q, --quiet", "no banner and no progress lines (errors and warnings stay)"},
     {"-v, --verbose", "also name every file read and written"},
@@ -29,6 +29,8 @@ const OptionHelp kOptionHelp[] = {
     {"--eol lf", "end the lines of the listing and source file with LF"},
     {"--xref", "every label line lists the lines that call, jump to or refer to it"},
     {"--export-symbols FILE", "write every label and data area as a symbol file"},
+    {"--verify", "with /nc: assemble the source again and compare it with the image"},
+    {"--exact", "with /nc: write a source that assembles to every byte of the image"},
     {"-h, --help", "this text"},
     {"--version", "the version"},
 };

@@ -94,10 +94,15 @@ void LabelList::rename_first_at(uint16_t address, std::string_view name)
     if (first < 0) {
         return;
     }
-    const auto index = static_cast<uint32_t>(first);
-    unlink_name(index);
-    entry(index).name.assign(name);
-    link_name(index);
+    rename(static_cast<size_t>(first), name);
+}
+
+void LabelList::rename(size_t index, std::string_view name)
+{
+    const auto at = static_cast<uint32_t>(index);
+    unlink_name(at);
+    entry(at).name.assign(name);
+    link_name(at);
 }
 
 std::string_view LabelList::keep_text(std::string_view text)

@@ -136,6 +136,10 @@ public:
     // Gives the first entry at address a new name (of at most
     // LabelName::kRoom characters); nothing when there is none.
     void rename_first_at(uint16_t address, std::string_view name);
+    // Gives entry index a new name (of at most LabelName::kRoom characters).
+    void rename(size_t index, std::string_view name);
+    // Marks entry index used.
+    void mark_used(size_t index) { entry(index).used = true; }
 
     void clear();
     void set_capacity(size_t capacity) { capacity_ = capacity; }
