@@ -54,6 +54,9 @@ DataLine line_at(DataOutput& out, uint16_t address, std::string_view mnemonic)
     return line;
 }
 
+// Every data line is written here, so the writers of its parts are built
+// in (flatten).
+[[gnu::flatten]]
 void write_data_line(DataOutput& out, const DataLine& line)
 {
     LineBuffer& buffer = out.buffer;

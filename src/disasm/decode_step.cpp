@@ -123,8 +123,9 @@ void split_at_inner_call(Step& step, LabelStore& labels, uint16_t& length)
 // Every pass takes a step per piece, so the decoder is built into the step
 // (flatten): called on its own it makes a listing take about 6% more
 // instructions.
-[[gnu::flatten]] Step next_step(const WorkImage& image, LabelStore& labels, Cursor cursor,
-                                 const StepOptions& options)
+[[gnu::flatten]]
+Step next_step(const WorkImage& image, LabelStore& labels, Cursor cursor,
+               const StepOptions& options)
 {
     Step step;
     step.at = cursor;

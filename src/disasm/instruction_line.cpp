@@ -93,6 +93,9 @@ bool write_step_as_bytes(const Step& step, LabelNames& names, const LineLayout& 
     return labelled;
 }
 
+// The lines of every step are written here, so the writers of their parts
+// are built in (flatten), which spares a call per part.
+[[gnu::flatten]]
 bool write_step_lines(const Step& step, LabelNames& names, const LineLayout& layout,
                       LineBuffer& out)
 {
