@@ -28,6 +28,9 @@ void mark_data_reference(LabelStore& labels, uint16_t address)
 
 }  // namespace
 
+// Every step of an analysis pass comes here, so the label store's adding
+// and lookups are built in (flatten).
+[[gnu::flatten]]
 void apply_step_labels(RunContext& ctx, const Step& step)
 {
     const bool decoded = step.kind == StepKind::Instruction ||
