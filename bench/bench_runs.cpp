@@ -187,7 +187,13 @@ int main(int argc, char** argv)
     const std::string tool = realpath(argv[2], nullptr);
     const std::string floor_program = realpath(argv[3], nullptr);
     const bool have_da65 = on_path("da65");
-    const long bare = run_child(folder, {tool, "--version"}).peak_kb;
+    // The bare process is taken as the peaks are: the largest of kRounds
+    // runs, since the resident size of one and the same run moves by a few
+    // hundred KB.
+    long bare = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        bare = std::max(bare, run_child(folder, {tool, "--version"}).peak_kb);
+    }
     std::printf("median of %d alternating runs, wall ms; ratios are hd61dis / other\n\n", kRounds);
     std::printf("| workload | hd61dis | floor | vs floor | objdump | da65 | vs da65 | peak KB (bare %ld) |\n",
                 bare);
