@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 TempFolder::TempFolder() {
@@ -60,19 +61,35 @@ std::vector<std::string> TempFolder::entries() const {
 
 namespace {
 
-// Replaces the forked child with hd61dis and args.
+// The command that runs the tool: the words of HD61_TOOL when it is set
+// (such as "wine build-windows/hd61dis.exe"), else the binary built here.
+std::vector<std::string> tool_command() {
+    const char* chosen = std::getenv("HD61_TOOL");
+    if (chosen == nullptr || chosen[0] == '\0') return {HD61DIS_BINARY};
+    std::vector<std::string> words;
+    std::istringstream text(chosen);
+    for (std::string word; text >> word;) words.push_back(word);
+    return words;
+}
+
+// Replaces the forked child with the tool and args.
 [[noreturn]] void exec_tool(const std::vector<std::string>& args) {
+    std::vector<std::string> command = tool_command();
+    command.insert(command.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    std::string binary = HD61DIS_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies(args);
-    for (auto& arg : copies) argv.push_back(arg.data());
+    for (auto& word : command) argv.push_back(word.data());
     argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
 }
 
 }  // namespace
+
+bool tool_runs_on_windows() {
+    const std::vector<std::string> command = tool_command();
+    const std::string& program = command.back();
+    return program.size() >= 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
+}
 
 ToolRun TempFolder::run(const std::vector<std::string>& args) const {
     return run(args, 0);

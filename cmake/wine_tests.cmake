@@ -1,0 +1,34 @@
+# The end-to-end tests once more, against the Windows build of the tool
+# (HD61_WINDOWS_TOOL, hd61dis.exe) under wine. The test program is the
+# native one; it starts the tool through HD61_TOOL. Wine runs quietly in a
+# prefix of its own in this build folder, made once, with one server kept
+# for all the runs (a server started by a run could hold its pipes open)
+# and stopped after them; a server left by an earlier run is stopped first. Three shards share the work.
+find_program(HD61_WINE wine REQUIRED)
+find_program(HD61_WINEBOOT wineboot REQUIRED)
+find_program(HD61_WINESERVER wineserver REQUIRED)
+set(HD61_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+set(HD61_WINE_ENVIRONMENT
+    WINEPREFIX=${HD61_WINEPREFIX}
+    WINEDEBUG=-all
+    WINEDLLOVERRIDES=mscoree,mshtml=
+    "HD61_TOOL=${HD61_WINE} ${HD61_WINDOWS_TOOL}")
+
+add_test(NAME WindowsTool.StartWine
+         COMMAND sh -c "{ \"$2\" -k; \"$2\" -p60 && { test -f \"$WINEPREFIX/system.reg\" || \"$1\" -i; }; } </dev/null >/dev/null 2>&1"
+                 sh ${HD61_WINEBOOT} ${HD61_WINESERVER})
+add_test(NAME WindowsTool.StopWine COMMAND ${HD61_WINESERVER} -k)
+set_tests_properties(WindowsTool.StartWine PROPERTIES FIXTURES_SETUP wine
+                     ENVIRONMENT "${HD61_WINE_ENVIRONMENT}")
+set_tests_properties(WindowsTool.StopWine PROPERTIES FIXTURES_CLEANUP wine
+                     ENVIRONMENT "${HD61_WINE_ENVIRONMENT}")
+
+set(HD61_WINE_SHARDS 3)
+math(EXPR last_shard "${HD61_WINE_SHARDS} - 1")
+foreach(shard RANGE ${last_shard})
+  add_test(NAME WindowsTool.EndToEnd${shard} COMMAND hd61_tests)
+  set_tests_properties(WindowsTool.EndToEnd${shard} PROPERTIES
+    FIXTURES_REQUIRED wine
+    TIMEOUT 900
+    ENVIRONMENT "${HD61_WINE_ENVIRONMENT};GTEST_TOTAL_SHARDS=${HD61_WINE_SHARDS};GTEST_SHARD_INDEX=${shard}")
+endforeach()
