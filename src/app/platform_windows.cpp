@@ -33,11 +33,13 @@ BOOL WINAPI end_after_cleanup(DWORD event)
     case CTRL_SHUTDOWN_EVENT:
         AcquireSRWLockExclusive(&cleanup_lock());
         remove_all_listed_temps();
-        break;
-    default: break;
+        // Ended at once with the status the default handler gives, as a
+        // signal ends a POSIX process: the exit code of the C runtime would
+        // wait for the locks of a console write the run may be stuck in.
+        TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+        return TRUE;
+    default: return FALSE;
     }
-    // The default handler that runs next ends the process as it would have.
-    return FALSE;
 }
 
 // errno for the Windows error of the last call, so that std::strerror

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/e2e_support.h"
@@ -310,10 +311,21 @@ bool fill_pipe(int ends[2])
     return fcntl(ends[1], F_SETFL, flags) == 0;
 }
 
+// The signals that stop a run, each with the exit status it leaves. Under
+// wine, SIGINT reaches a Windows program as Ctrl-C, which ends it with
+// STATUS_CONTROL_C_EXIT (0xC000013A, of which the status keeps the low
+// byte); SIGTERM and SIGHUP end the program there with no Windows form.
+std::vector<std::pair<int, int>> stopping_signals()
+{
+    if (tool_runs_on_windows()) {
+        return {{SIGINT, 0x3A}};
+    }
+    return {{SIGINT, 128 + SIGINT}, {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}};
+}
+
 TEST(OutputSafety, SignalsRemoveTheRunsTemporaryFiles)
 {
-    SKIP_ON_WINDOWS_TOOL("SIGINT, SIGTERM and SIGHUP sent with kill (Ctrl-C comes as a console event)");
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const auto& [signal_number, exit_status] : stopping_signals()) {
         SCOPED_TRACE(signal_number);
         TempFolder folder;
         plant_older_outputs(folder);
@@ -335,7 +347,7 @@ TEST(OutputSafety, SignalsRemoveTheRunsTemporaryFiles)
         }
         EXPECT_EQ(held, 2u);
         kill(pid, signal_number);
-        EXPECT_EQ(wait_tool(pid, 30), 128 + signal_number);
+        EXPECT_EQ(wait_tool(pid, 30), exit_status);
         close(ends[0]);
         close(ends[1]);
         EXPECT_TRUE(temporaries(folder).empty());
