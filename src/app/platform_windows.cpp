@@ -309,7 +309,8 @@ bool write_all(int fd, const void* data, size_t count)
     size_t done = 0;
     while (done < count) {
         const size_t left = count - done;
-        const int written = _write(fd, bytes + done, static_cast<unsigned>(left < INT_MAX ? left : INT_MAX));
+        const auto chunk = static_cast<unsigned>(left < INT_MAX ? left : INT_MAX);
+        const int written = _write(fd, bytes + done, chunk);
         if (written < 0) {
             return false;
         }

@@ -34,7 +34,8 @@ protected:
     // mention of it turned into another.
     static std::string with_name(std::string text, const std::string& from, const std::string& to)
     {
-        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        for (size_t at = text.find(from); at != std::string::npos;
+             at = text.find(from, at + to.size())) {
             text.replace(at, from.size(), to);
         }
         return text;
@@ -50,7 +51,8 @@ TEST_F(WindowsPaths, ListingAndPicturesGoBesideTheSource)
     const std::string listing = folder.read("sub/prog.lst");
     const std::string picture = folder.read("sub/PIC.bmp");
     const std::string unnamed = folder.read("sub/Img000B.bmp");
-    for (const std::string source : {"sub\\prog.bin", "Z:sub\\prog.bin", ".\\sub\\..\\sub\\prog.bin"}) {
+    for (const std::string source :
+         {"sub\\prog.bin", "Z:sub\\prog.bin", ".\\sub\\..\\sub\\prog.bin"}) {
         SCOPED_TRACE(source);
         std::filesystem::remove(folder.file("sub/prog.lst"));
         std::filesystem::remove(folder.file("sub/PIC.bmp"));

@@ -52,19 +52,19 @@ TEST(OutputName, NoDotNoName)
 {
     std::string output = "unchanged";
     std::string extension;
+    const auto refused = [&](const char* source, PathStyle style) {
+        return !build_output_name(ConversionTarget::None, false, source, output, extension, style);
+    };
     for (const PathStyle style : {PathStyle::Posix, PathStyle::Windows}) {
-        EXPECT_FALSE(build_output_name(ConversionTarget::None, false, "PROG", output, extension, style));
-        EXPECT_FALSE(build_output_name(ConversionTarget::None, false, "", output, extension, style));
+        EXPECT_TRUE(refused("PROG", style));
+        EXPECT_TRUE(refused("", style));
         // A dot in a folder name is no extension of the file.
         for (const char* source : {"notes.d/prog", "./prog", "../x/prog", "dir.x/"}) {
-            EXPECT_FALSE(build_output_name(ConversionTarget::None, false, source, output, extension, style))
-                << source;
+            EXPECT_TRUE(refused(source, style)) << source;
         }
     }
     for (const char* source : {"notes.d\\prog", ".\\prog", "C:..\\x\\prog", "dir.x\\"}) {
-        EXPECT_FALSE(build_output_name(ConversionTarget::None, false, source, output, extension,
-                                       PathStyle::Windows))
-            << source;
+        EXPECT_TRUE(refused(source, PathStyle::Windows)) << source;
     }
     EXPECT_EQ(output, "unchanged");
 }
