@@ -1,9 +1,11 @@
 # The end-to-end tests once more, against the Windows build of the tool
 # (HD61_WINDOWS_TOOL, hd61dis.exe) under wine. The test program is the
 # native one; it starts the tool through HD61_TOOL. Wine runs quietly in a
-# prefix of its own in this build folder, made once, with one server kept
-# for all the runs (a server started by a run could hold its pipes open)
-# and stopped after them; a server left by an earlier run is stopped first. Three shards share the work.
+# prefix of its own in this build folder, made once; then one server is
+# kept for all the runs (a server started by a run could hold its pipes
+# open) and stopped after them. Stopping the server that made the prefix,
+# or one left by an earlier run, saves the prefix's registry. Three shards
+# share the work.
 find_program(HD61_WINE wine REQUIRED)
 find_program(HD61_WINEBOOT wineboot REQUIRED)
 find_program(HD61_WINESERVER wineserver REQUIRED)
@@ -15,9 +17,9 @@ set(HD61_WINE_ENVIRONMENT
     "HD61_TOOL=${HD61_WINE} ${HD61_WINDOWS_TOOL}")
 
 add_test(NAME WindowsTool.StartWine
-         COMMAND sh -c "{ \"$2\" -k; \"$2\" -p60 && { test -f \"$WINEPREFIX/system.reg\" || \"$1\" -i; }; } </dev/null >/dev/null 2>&1"
+         COMMAND sh -c "{ { test -f \"$WINEPREFIX/system.reg\" || \"$1\" -i; } && { \"$2\" -k; \"$2\" -w; \"$2\" -p60; }; } </dev/null >/dev/null 2>&1"
                  sh ${HD61_WINEBOOT} ${HD61_WINESERVER})
-add_test(NAME WindowsTool.StopWine COMMAND ${HD61_WINESERVER} -k)
+add_test(NAME WindowsTool.StopWine COMMAND sh -c "\"$1\" -k; exit 0" sh ${HD61_WINESERVER})
 set_tests_properties(WindowsTool.StartWine PROPERTIES FIXTURES_SETUP wine
                      ENVIRONMENT "${HD61_WINE_ENVIRONMENT}")
 set_tests_properties(WindowsTool.StopWine PROPERTIES FIXTURES_CLEANUP wine
