@@ -105,13 +105,15 @@ FileIdentity identity_of_handle(HANDLE handle)
     return identity;
 }
 
-// A letter or digit for a unique name, from a counter and the clock.
+// One of the characters the unique part of a temporary name is made of.
 char name_character(unsigned value)
 {
     static const char kCharacters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     return kCharacters[value % (sizeof(kCharacters) - 1)];
 }
 
+// Fills name from at on with characters drawn from the clock, the process
+// and the attempt, so that runs at the same time pick different names.
 void fill_unique_part(std::string& name, size_t at, unsigned attempt)
 {
     LARGE_INTEGER now{};
