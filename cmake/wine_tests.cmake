@@ -31,6 +31,6 @@ foreach(shard RANGE ${last_shard})
   add_test(NAME WindowsTool.EndToEnd${shard} COMMAND hd61_tests)
   set_tests_properties(WindowsTool.EndToEnd${shard} PROPERTIES
     FIXTURES_REQUIRED wine
-    TIMEOUT 900
+    TIMEOUT 300
     ENVIRONMENT "${HD61_WINE_ENVIRONMENT};GTEST_TOTAL_SHARDS=${HD61_WINE_SHARDS};GTEST_SHARD_INDEX=${shard}")
 endforeach()

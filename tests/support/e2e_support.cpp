@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,16 +96,20 @@ ToolRun TempFolder::run(const std::vector<std::string>& args) const {
     return run(args, 0);
 }
 
-ToolRun TempFolder::run(const std::vector<std::string>& args, unsigned seconds) const {
-    const std::string capture = path_ + "/../" +
-                                std::filesystem::path(path_).filename().string() + ".console";
+namespace {
+
+// One run of the tool in folder, its console and errors captured in files
+// beside the folder.
+ToolRun run_in(const std::string& folder, const std::vector<std::string>& args, unsigned seconds) {
+    const std::string capture = folder + "/../" +
+                                std::filesystem::path(folder).filename().string() + ".console";
     const std::string error_capture = capture + ".errors";
     ToolRun result;
     const pid_t child = fork();
     if (child == 0) {
         FILE* out = std::fopen(capture.c_str(), "wb");
         FILE* err = std::fopen(error_capture.c_str(), "wb");
-        if (out == nullptr || err == nullptr || chdir(path_.c_str()) != 0) _exit(127);
+        if (out == nullptr || err == nullptr || chdir(folder.c_str()) != 0) _exit(127);
         dup2(fileno(out), STDOUT_FILENO);
         dup2(fileno(err), STDERR_FILENO);
         alarm(seconds);  // kept across execv; 0 sets no limit
@@ -121,6 +126,28 @@ ToolRun TempFolder::run(const std::vector<std::string>& args, unsigned seconds) 
     result.errors.assign(std::istreambuf_iterator<char>(errors_in), std::istreambuf_iterator<char>());
     errors_in.close();
     std::remove(error_capture.c_str());
+    return result;
+}
+
+// Under wine, now and then a start of the tool fails or hangs before the
+// tool runs: such a run prints nothing and fails. The tool itself prints a
+// line on every failure, so that run is repeated, twice at most.
+constexpr unsigned kWineRunLimit = 60;  // seconds, when the test sets none
+constexpr int kWineRepeats = 2;
+
+bool wine_did_not_start(const ToolRun& run) {
+    return run.console.empty() && run.errors.empty() && run.exit_status != 0;
+}
+
+}  // namespace
+
+ToolRun TempFolder::run(const std::vector<std::string>& args, unsigned seconds) const {
+    if (!tool_runs_on_windows()) return run_in(path_, args, seconds);
+    ToolRun result = run_in(path_, args, seconds != 0 ? seconds : kWineRunLimit);
+    for (int repeat = 0; repeat < kWineRepeats && wine_did_not_start(result); ++repeat) {
+        std::fprintf(stderr, "note: wine did not start %s; the run is repeated\n", args[0].c_str());
+        result = run_in(path_, args, seconds != 0 ? seconds : kWineRunLimit);
+    }
     return result;
 }
 
