@@ -2,7 +2,8 @@
 # sanitizers and runs every test (then a short fuzz smoke when clang's
 # fuzzer runtime is installed, and the package check when dpkg and lintian
 # are), `make fuzz` runs every fuzz target for FUZZ_SECONDS each, FUZZ_JOBS
-# at a time, `make demo` disassembles the example. `make install` installs
+# at a time, `make demo` disassembles the example, `make patch-example`
+# patches it through an assembler source. `make install` installs
 # the release binary, manual page, bash completion and documentation under
 # PREFIX (below DESTDIR when given), `make package` builds the Debian package
 # and `make package-check` installs, tries, removes and lints it. `make
@@ -21,7 +22,7 @@ WINDOWS_TOOLS := x86_64-w64-mingw32-g++-posix wine wineboot wineserver
 WINDOWS_MISSING := $(shell for t in $(WINDOWS_TOOLS); do command -v $$t >/dev/null 2>&1 || printf '%s ' $$t; done)
 WINDOWS_WERROR ?= OFF
 
-.PHONY: all release test fuzz fuzz-smoke demo bench clean install package package-check package-check-if-available windows windows-if-available
+.PHONY: all release test fuzz fuzz-smoke demo patch-example bench clean install package package-check package-check-if-available windows windows-if-available
 
 all: release
 
@@ -82,6 +83,10 @@ demo: release
 	cp examples/demo.bin examples/symbol.h build/demo/
 	cd build/demo && ../hd61dis demo.bin /adr 0x7000 0x7000
 	@echo "Listing written to build/demo/demo.lst"
+
+# The README's patch flow on the example program, in build/patch.
+patch-example: release
+	examples/patch.sh "$(CURDIR)/build/hd61dis" build/patch
 
 # Times the release binary on 64 KB workloads next to a floor program that
 # only reads and writes, objdump, and da65 when installed.

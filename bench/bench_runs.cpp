@@ -15,6 +15,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -154,6 +155,9 @@ std::vector<Workload> workloads()
     return {
         {"random 64 KB", random64, "", {"bench.bin", "/adr", "0"}, "bench.lst"},
         {"branch-dense 64 KB", branch_dense(), "", {"bench.bin", "/adr", "0"}, "bench.lst"},
+        {"random 64 KB --xref", random64, "", {"bench.bin", "/adr", "0", "--xref"}, "bench.lst"},
+        {"branch-dense 64 KB --xref", branch_dense(), "", {"bench.bin", "/adr", "0", "--xref"},
+         "bench.lst"},
         {"all data 64 KB", random64, all_data, {"bench.bin", "/adr", "0"}, "bench.lst"},
         {"random 64 KB /nc", random64, "", {"bench.bin", "/adr", "0", "/nc"}, "bench.s"},
         {"/pj of 64 KB", random64, "", {"bench.bin", "/adr", "0", "/pj"}, "bench.hex", false},
@@ -189,8 +193,10 @@ int main(int argc, char** argv)
                 bare);
     std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
     double time4 = -1, time64 = -1;
+    std::vector<std::pair<std::string, Row>> rows;
     for (const Workload& work : workloads()) {
         const Row row = measure(work, folder, tool, floor_program, have_da65);
+        rows.emplace_back(work.name, row);
         std::printf("| %s | %.1f | %.1f | %s | %.1f | %.1f | %s | %ld |\n", work.name, row.tool,
                     row.floor, ratio(row.tool, row.floor).c_str(), row.objdump, row.da65,
                     ratio(row.tool, row.da65).c_str(), row.peak);
@@ -199,6 +205,17 @@ int main(int argc, char** argv)
     }
     std::printf("\n64 KB / 4 KB wall time: %s (16 would be linear in the bytes)\n",
                 ratio(time64, time4).c_str());
+    // "--xref" beside the same run without it (the aim is at most 1.2).
+    for (const auto& [name, row] : rows) {
+        const size_t option = name.find(" --xref");
+        if (option == std::string::npos) continue;
+        for (const auto& [plain_name, plain] : rows) {
+            if (plain_name != name.substr(0, option)) continue;
+            std::printf("%s / without: time %s, peak memory %s\n", name.c_str(),
+                        ratio(row.tool, plain.tool).c_str(),
+                        ratio(static_cast<double>(row.peak), static_cast<double>(plain.peak)).c_str());
+        }
+    }
     if (!have_da65) std::printf("(da65 not installed: its columns show -1)\n");
     return 0;
 }

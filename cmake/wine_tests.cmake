@@ -25,10 +25,29 @@ set_tests_properties(WindowsTool.StartWine PROPERTIES FIXTURES_SETUP wine
 set_tests_properties(WindowsTool.StopWine PROPERTIES FIXTURES_CLEANUP wine
                      ENVIRONMENT "${HD61_WINE_ENVIRONMENT}")
 
+# Only the test files that can start the tool run again: those that name a
+# TempFolder (whose run starts it) or start_tool. A filter of their suites,
+# parameterized ones too.
+set(HD61_WINE_SUITES "")
+foreach(source ${HD61_TEST_SOURCES})
+  file(READ ${CMAKE_SOURCE_DIR}/${source} text)
+  if(source MATCHES "^tests/support/" OR NOT text MATCHES "TempFolder|start_tool\\(")
+    continue()
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${source})
+  string(REGEX MATCHALL "TEST(_F|_P)?\\([A-Za-z0-9_]+," tests "${text}")
+  foreach(test ${tests})
+    string(REGEX REPLACE "TEST(_F|_P)?\\(([A-Za-z0-9_]+)," "\\2" suite "${test}")
+    list(APPEND HD61_WINE_SUITES "${suite}.*" "*/${suite}.*")
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES HD61_WINE_SUITES)
+string(JOIN ":" HD61_WINE_FILTER ${HD61_WINE_SUITES})
+
 set(HD61_WINE_SHARDS 3)
 math(EXPR last_shard "${HD61_WINE_SHARDS} - 1")
 foreach(shard RANGE ${last_shard})
-  add_test(NAME WindowsTool.EndToEnd${shard} COMMAND hd61_tests)
+  add_test(NAME WindowsTool.EndToEnd${shard} COMMAND hd61_tests --gtest_filter=${HD61_WINE_FILTER})
   set_tests_properties(WindowsTool.EndToEnd${shard} PROPERTIES
     FIXTURES_REQUIRED wine
     TIMEOUT 300

@@ -19,6 +19,7 @@ expected="0755 bin/hd61dis
 0644 share/doc/hd61dis/examples/demo.bin
 0644 share/doc/hd61dis/examples/demo.lst
 0644 share/doc/hd61dis/examples/make_demo.py
+0644 share/doc/hd61dis/examples/patch.sh
 0644 share/doc/hd61dis/examples/symbol.h
 0644 share/man/man1/hd61dis.1"
 
@@ -79,14 +80,18 @@ check_completion() {
         ask hd61dis demo.bin --from ""
         ask hd61dis demo.bin --from = p
         ask hd61dis demo.bin --charset=u
-        ask hd61dis demo.bin --eol ""' bash "$1") || { fail "the completion script does not load"; return; }
+        ask hd61dis demo.bin --eol ""
+        ask hd61dis demo.bin --x --exp
+        ask hd61dis demo.bin --ex' bash "$1") || { fail "the completion script does not load"; return; }
     local want="/nc /ntab
 /LV0
 --symbols --skip --strict
-bin pbf bas pj ihex txt bmp
+bin pbf bas pj ihex txt bmp asm
 pbf pj
 --charset=utf8
-lf"
+lf
+--export-symbols
+--export-symbols --exact"
     if [ "$replies" != "$want" ]; then
         fail "the completion answers differ:"
         diff <(echo "$want") <(echo "$replies") >&2 || true

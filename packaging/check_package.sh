@@ -71,6 +71,7 @@ expected="-rwxr-xr-x root/root ./usr/bin/hd61dis
 -rw-r--r-- root/root ./usr/share/doc/hd61dis/examples/demo.bin
 -rw-r--r-- root/root ./usr/share/doc/hd61dis/examples/demo.lst
 -rw-r--r-- root/root ./usr/share/doc/hd61dis/examples/make_demo.py
+-rw-r--r-- root/root ./usr/share/doc/hd61dis/examples/patch.sh
 -rw-r--r-- root/root ./usr/share/doc/hd61dis/examples/symbol.h
 -rw-r--r-- root/root ./usr/share/man/man1/hd61dis.1.gz"
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort -k3)

@@ -125,11 +125,15 @@ void print_pass_end(std::ostream& console, int pass_count)
     console.write(text, end - text);
 }
 
-void full_pass(RunContext& ctx, const StepOptions& options)
+// references: where "--xref" records the pass's references, or null.
+void full_pass(RunContext& ctx, const StepOptions& options, CrossReferences* references)
 {
     for (;;) {
         const Step step = next_step(ctx.image, ctx.labels, ctx.state.cursor, options);
         apply_step_labels(ctx, step);
+        if (references != nullptr) {
+            references->record_step(step);
+        }
         follow_step(ctx.state, step);
         if (step.ends_pass) {
             return;
@@ -158,10 +162,17 @@ int run_analysis_passes(RunContext& ctx, bool from_execute)
 
         state.code_end_open = ctx.options.data_tail != 0;
         state.code_end_offset = pass_start.offset;
+        // "--xref": each pass with labels on records its references afresh;
+        // those of the last one, which the final pass repeats, are kept.
+        CrossReferences* references = nullptr;
+        if (labels_on && ctx.options.cross_references) {
+            ctx.cross_references.clear(ctx.options.split_mid_labels);
+            references = &ctx.cross_references;
+        }
         // The shortcut relies on offset and address moving in step, which the
         // word-wide area breaks.
         if (labels_on || ctx.options.word_area_end != 0) {
-            full_pass(ctx, options);
+            full_pass(ctx, options, references);
         } else {
             labels_off_pass(ctx, options, cache, labels.pending_start);
         }
@@ -186,6 +197,12 @@ int run_analysis_passes(RunContext& ctx, bool from_execute)
         if (!labels_on) {
             labels.auto_labels_enabled = true;
             continue;
+        }
+        if (ctx.options.cross_references) {
+            if (ctx.options.split_mid_labels) {
+                ctx.cross_references.follow_cuts(ctx.image, labels, step_options(ctx, true));
+            }
+            ctx.cross_references.settle(labels);
         }
         return pass_count;
     }

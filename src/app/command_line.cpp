@@ -156,6 +156,8 @@ CommandLineOutcome read_command_line(int argc, const char* const* argv, std::ost
     }
     options = RunOptions{};
     options.source_name = argv[1];
+    options.command_words.assign(argv + 1, argv + argc);
+    options.command_words.insert(options.command_words.begin(), "hd61dis");
     CommandLineOutcome outcome = CommandLineOutcome::Run;
     std::string previous;
     int index = 2;
@@ -181,6 +183,16 @@ CommandLineOutcome read_command_line(int argc, const char* const* argv, std::ost
         apply_switch(*entry, argc, argv, index, options);
     }
     reconcile(options);
+    if (outcome == CommandLineOutcome::Run && (options.verify || options.exact) &&
+        (!options.source_mode || options.conversion != ConversionTarget::None)) {
+        return refuse(console, diagnostics, options.verify ? "--verify" : "--exact",
+                      "works on the assembler source of /nc");
+    }
+    if (outcome == CommandLineOutcome::Run && options.exact && options.word_area_end != 0) {
+        return refuse(console, diagnostics, "--exact",
+                      "is refused with /w: data in the word-wide area has no source form "
+                      "that assembles to its bytes");
+    }
     return outcome;
 }
 

@@ -1,5 +1,6 @@
 #include "app/disassembly_run.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "app/analysis_passes.h"
 #include "app/body_text.h"
 #include "app/console.h"
+#include "app/exact_labels.h"
+#include "app/source_verification.h"
 #include "app/run_messages.h"
 #include "app/image_loading.h"
 #include "app/listing_frame.h"
@@ -15,6 +18,8 @@
 #include "app/platform.h"
 #include "app/run_data_lines.h"
 #include "app/run_layout.h"
+#include "app/symbol_export_file.h"
+#include "asm/round_trip_check.h"
 #include "disasm/instruction_line.h"
 #include "formats/output_name.h"
 
@@ -84,13 +89,30 @@ void render_cut_piece(RunContext& ctx, BodyOutput& body, const Step& step)
 // What the final pass writes its instruction lines with.
 struct FinalPassLines {
     FinalPassLines(RunContext& ctx, std::string& text)
-        : names(ctx.labels), layout(line_layout_of(ctx.options)), buffer(text)
+        : names(ctx.labels), layout(body_layout_of(ctx)), buffer(text)
     {
+        if (ctx.options.exact) {
+            encoder = std::make_unique<InstructionEncoder>();
+            check = std::make_unique<RoundTripCheck>(*encoder);
+        }
     }
     LabelNames names;
     LineLayout layout;
     LineBuffer buffer;  // flushed before the data renderers add to the text
+    // "--exact": what tells the instructions whose text gives back their bytes.
+    std::unique_ptr<InstructionEncoder> encoder;
+    std::unique_ptr<RoundTripCheck> check;
 };
+
+// "--exact": an instruction whose text would assemble to other bytes.
+bool assembles_otherwise(FinalPassLines& lines, const Step& step)
+{
+    return lines.check && step.kind == StepKind::Instruction && step.kept == 0 &&
+           !step.word_area &&
+           !lines.check->assembles_back(step.bytes, static_cast<uint8_t>(step.shown),
+                                        DecodeMode{step.at.address, false},
+                                        lines.layout.named_registers);
+}
 
 // Writes the lines of one step of the final pass.
 void write_step(RunContext& ctx, BodyOutput& body, FinalPassLines& lines, const Step& step)
@@ -109,7 +131,10 @@ void write_step(RunContext& ctx, BodyOutput& body, FinalPassLines& lines, const 
     if (step.kind == StepKind::Stop && step.stop == StopReason::ImageEnd) {
         return;
     }
-    const bool labelled = write_step_lines(step, lines.names, lines.layout, lines.buffer);
+    const bool labelled =
+        assembles_otherwise(lines, step)
+            ? write_step_as_bytes(step, lines.names, lines.layout, lines.buffer)
+            : write_step_lines(step, lines.names, lines.layout, lines.buffer);
     if (labelled && ctx.state.label_line_marks != nullptr) {
         (*ctx.state.label_line_marks)[step.at.address] = 1;
     }
@@ -220,6 +245,10 @@ int publish_pictures(RunContext& ctx)
 
 int run_disassembly(RunContext& ctx)
 {
+    if (!ctx.options.export_symbols.empty() && ctx.options.conversion != ConversionTarget::None) {
+        print_run_warning(ctx, "--export-symbols: a conversion has no labels; no symbol file "
+                               "is written");
+    }
     const int loaded = load_image(ctx);
     if (loaded == kConversionWritten) {
         return 0;
@@ -245,6 +274,9 @@ int disassemble_image(RunContext& ctx)
     }
     const bool from_execute = set_window(ctx);
     int pass_count = run_analysis_passes(ctx, from_execute);
+    if (options.exact) {
+        ctx.start_label = prepare_exact_labels(ctx.labels, image.execute_address);
+    }
 
     BodyOutput body;
     body.streamed = !options.source_mode;
@@ -267,10 +299,16 @@ int disassemble_image(RunContext& ctx)
     print_progress(ctx, "DISASSEMBLY COMPLETE\n");
     detach_body(ctx.state);
 
+    const std::string symbol_text = exported_symbol_text(ctx);
     if (strict_failure(ctx)) {
         return 1;
     }
+    PendingOutput symbols;
+    if (!hold_symbol_export(ctx, symbol_text, symbols)) {
+        return 1;
+    }
     bool written = true;
+    std::string verified_text;
     if (options.source_mode) {
         if (!begin_output(body.file, ctx.output_name, ctx.source_identity)) {
             report_failure(ctx, body.file, "File Create Error.\n");
@@ -278,6 +316,13 @@ int disassemble_image(RunContext& ctx)
         }
         body.file.lf_line_ends = options.lf_line_ends;
         std::string header = build_source_header(ctx, body.written);
+        if (options.verify) {
+            verified_text = header;
+            for (const std::string& chunk : body.held) {
+                verified_text += chunk;
+            }
+            verified_text += body.text;
+        }
         written = write_output_part(body.file, header);
         for (std::string& chunk : body.held) {
             written = written && write_output_part(body.file, chunk);
@@ -290,5 +335,9 @@ int disassemble_image(RunContext& ctx)
         return 1;
     }
     note_written(ctx, body.file.path);
-    return publish_pictures(ctx);
+    if (!publish_symbol_export(ctx, symbols)) {
+        return 1;
+    }
+    const int published = publish_pictures(ctx);
+    return published != 0 || !options.verify ? published : verify_source(ctx, verified_text);
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/assembly_loading.h"
 #include "app/console.h"
 #include "app/run_messages.h"
 #include "app/conversion_output.h"
@@ -166,9 +167,10 @@ int load_image(RunContext& ctx)
                          options.source_name.c_str());
         return kLoadFailed;
     }
+    const bool assembly = options.from_form == "asm";
     const ImageReader reader = options.from_form.empty() ? reader_for_extension(upper_extension)
                                                          : reader_for_form(options.from_form);
-    if (!read_source(ctx, reader) || !check_image(ctx)) {
+    if (!(assembly ? load_assembly(ctx) : read_source(ctx, reader)) || !check_image(ctx)) {
         return kLoadFailed;
     }
     if (options.conversion == ConversionTarget::None) {

@@ -66,18 +66,18 @@ void put_c_text(LineBuffer& out, const std::string& text)
 }
 
 // "NAME:\tEQU\t&H%04X\t;COMMENT" with the label's own address.
-void put_address_definition(LineBuffer& out, const LabelEntry& entry)
+void put_address_definition(LineBuffer& out, const LabelEntry& entry, const std::string& comment)
 {
     put_c_text(out, entry.name);
     out.commit(write_hex4(put_literal(out.reserve(16), ":\tEQU\t&H"), entry.address));
     out.put(std::string_view("\t;", 2));
-    put_c_text(out, entry.comment);
+    put_c_text(out, comment);
     out.put(std::string_view("\r\n", 2));
 }
 
 // "NAME:\tEQU\tBASE+OFFSET\t;COMMENT".
 void put_relative_definition(LineBuffer& out, const LabelEntry& entry, const std::string& base,
-                             uint16_t offset)
+                             uint16_t offset, const std::string& comment)
 {
     put_c_text(out, entry.name);
     out.put(std::string_view(":\tEQU\t", 6));
@@ -85,14 +85,15 @@ void put_relative_definition(LineBuffer& out, const LabelEntry& entry, const std
     out.put('+');
     out.decimal(offset);
     out.put(std::string_view("\t;", 2));
-    put_c_text(out, entry.comment);
+    put_c_text(out, comment);
     out.put(std::string_view("\r\n", 2));
 }
 
 // An EQU line for a used label inside the image that begins no line, or
 // nothing when a line begins with it.
 void put_inner_definition(LineBuffer& out, const LabelStore& labels, const BodyIndex& index,
-                          const WrittenBody& written, size_t entry_index)
+                          const WrittenBody& written, size_t entry_index,
+                          const std::string& comment)
 {
     const LabelEntry& entry = labels.entries[entry_index];
     const bool first_here = index.first_label_at[entry.address] == static_cast<int32_t>(entry_index);
@@ -124,9 +125,9 @@ void put_inner_definition(LineBuffer& out, const LabelStore& labels, const BodyI
     }
     if (!base.empty()) {
         put_relative_definition(out, entry, base,
-                                static_cast<uint16_t>(entry.address - base_address));
+                                static_cast<uint16_t>(entry.address - base_address), comment);
     } else {
-        put_address_definition(out, entry);
+        put_address_definition(out, entry, comment);
     }
 }
 
@@ -199,23 +200,28 @@ std::string build_source_header(RunContext& ctx, const WrittenBody& written)
         // One walk in list order: a used label outside the image is defined
         // by its address, one inside it only when it begins no line.
         const BodyIndex index = index_body(labels, written);
+        const CrossReferences* references =
+            ctx.options.cross_references ? &ctx.cross_references : nullptr;
         LineBuffer lines(out);
         for (size_t i = 0; i < labels.entries.size(); ++i) {
             const LabelEntry& entry = labels.entries[i];
             if (!entry.used) {
                 continue;
             }
+            // "--xref": an EQU line says who refers to its label, as a label line does.
+            const std::string comment =
+                with_cross_references(entry.comment, references, entry.address);
             if (inside_image(image, entry.address)) {
-                put_inner_definition(lines, labels, index, written, i);
+                put_inner_definition(lines, labels, index, written, i, comment);
             } else {
-                put_address_definition(lines, entry);
+                put_address_definition(lines, entry, comment);
             }
         }
         lines.flush();
     }
     append_text(out, "\nORG\t&H%04X\n\n", image.start_address);
     if (image.execute_address != 0) {
-        append_text(out, "START\tSTART\n\n");
+        append_text(out, "START\t%s\n\n", ctx.start_label.c_str());
     }
     return out;
 }

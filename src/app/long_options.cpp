@@ -9,7 +9,7 @@ namespace {
 // The largest count accepted: far beyond any dump, and safe to add to.
 constexpr uint64_t kMaxByteCount = uint64_t{1} << 48;
 
-const char* const kFromForms[] = {"bin", "pbf", "bas", "pj", "ihex", "txt", "bmp", nullptr};
+const char* const kFromForms[] = {"bin", "pbf", "bas", "pj", "ihex", "txt", "bmp", "asm", nullptr};
 
 LongOptionResult refused(const std::string& argument, const std::string& reason)
 {
@@ -48,7 +48,7 @@ bool set_valued_option(const std::string& name, const std::string& value, RunOpt
         options.symbol_file_named = true;
     } else if (name == "--from") {
         if (!known_form(value)) {
-            reason = "the forms are bin, pbf, bas, pj, ihex, txt and bmp";
+            reason = "the forms are bin, pbf, bas, pj, ihex, txt, bmp and asm";
             return false;
         }
         options.from_form = value;
@@ -65,6 +65,12 @@ bool set_valued_option(const std::string& name, const std::string& value, RunOpt
             return false;
         }
         options.charset = value == "raw" ? Charset::Raw : value == "ascii" ? Charset::Ascii : Charset::Utf8;
+    } else if (name == "--export-symbols") {
+        if (value == "-") {
+            reason = "the symbol file is written to a file, not to standard output";
+            return false;
+        }
+        options.export_symbols = value;
     } else if (name == "--eol") {
         if (value != "lf" && value != "crlf") {
             reason = "the line ends are lf and crlf";
@@ -76,9 +82,11 @@ bool set_valued_option(const std::string& name, const std::string& value, RunOpt
 }
 
 const char* const kValuedOptions[] = {"-o",     "--output", "--symbols", "--from",
-                                      "--skip", "--length", "--charset", "--eol"};
+                                      "--skip", "--length", "--charset", "--eol",
+                                      "--export-symbols"};
 const char* const kFlagOptions[] = {"--no-symbols", "-q", "--quiet", "-v", "--verbose",
-                                    "--strict", "-h", "--help", "--version"};
+                                    "--strict", "-h", "--help", "--version", "--xref",
+                                    "--verify", "--exact"};
 
 template <size_t N>
 bool listed(const char* const (&names)[N], const std::string& name)
@@ -101,6 +109,12 @@ void set_flag_option(const std::string& name, RunOptions& options, LongOptionRes
         options.verbose = true;
     } else if (name == "--strict") {
         options.strict = true;
+    } else if (name == "--xref") {
+        options.cross_references = true;
+    } else if (name == "--verify") {
+        options.verify = true;
+    } else if (name == "--exact") {
+        options.exact = true;
     } else if (name == "-h" || name == "--help") {
         result.help = true;
     } else {

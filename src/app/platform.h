@@ -6,6 +6,7 @@
 // tool writes its own CR LF). A failing call leaves its reason in errno.
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "app/file_identity.h"
@@ -20,6 +21,9 @@ std::string temporary_folder();
 
 // Standard output's descriptor.
 constexpr int kStandardOutput = 1;
+
+// The date and time now, in UTC; false when the clock cannot tell.
+bool utc_now(std::tm& parts);
 
 // --- The process
 

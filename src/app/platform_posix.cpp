@@ -43,6 +43,12 @@ std::string temporary_folder()
     return folder.back() == '/' ? folder : folder + "/";
 }
 
+bool utc_now(std::tm& parts)
+{
+    const std::time_t now = std::time(nullptr);
+    return gmtime_r(&now, &parts) != nullptr;
+}
+
 void hold_standard_descriptors()
 {
     for (int fd = 0; fd <= 2; ++fd) {

@@ -143,6 +143,12 @@ std::string temporary_folder()
     return std::string(folder, length);
 }
 
+bool utc_now(std::tm& parts)
+{
+    const std::time_t now = std::time(nullptr);
+    return gmtime_s(&parts, &now) == 0;
+}
+
 void hold_standard_descriptors()
 {
     for (int fd = 0; fd <= 2; ++fd) {

@@ -8,6 +8,7 @@
 #include "app/run_options.h"
 #include "app/run_state.h"
 #include "app/output_file.h"
+#include "disasm/cross_references.h"
 #include "formats/work_image.h"
 #include "symbols/labels.h"
 
@@ -28,6 +29,7 @@ public:
     WorkImage image;
     RunState state;
     LabelStore labels;
+    CrossReferences cross_references;  // "--xref": filled by the last analysis pass
     std::string output_name;  // the listing, source or conversion file
     FileIdentity source_identity;  // no output may replace the source
     // The "/img" pictures of the final pass, published after the listing,
@@ -35,4 +37,5 @@ public:
     std::vector<PendingOutput> pictures;
     std::set<std::string> picture_names;
     unsigned warnings = 0;  // printed so far; "--strict" fails a run that has any
+    std::string start_label = "START";  // the name the source's START line gives
 };

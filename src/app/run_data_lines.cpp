@@ -7,9 +7,10 @@
 
 RunDataLines::RunDataLines(RunContext& ctx)
     : ctx_(ctx),
-      output_(ctx.image, ctx.labels, line_layout_of(ctx.options), *ctx.state.output, *this)
+      output_(ctx.image, ctx.labels, body_layout_of(ctx), *ctx.state.output, *this)
 {
     output_.pictures = ctx.options.extract_pictures;
+    output_.whole_bands_only = ctx.options.exact;
 }
 
 void RunDataLines::line_written(uint16_t address, bool labelled)

@@ -36,4 +36,9 @@ struct RunOptions {
     bool strict = false;                   // "--strict": a warning fails the run
     Charset charset = Charset::Raw;        // "--charset": the listing's character column
     bool lf_line_ends = false;             // "--eol lf": listing and source end lines with LF
+    bool cross_references = false;         // "--xref": label lines say who refers to them
+    std::string export_symbols;            // "--export-symbols": the symbol file to write, or empty
+    std::vector<std::string> command_words;  // the command line as typed, for that file's header
+    bool verify = false;                   // "--verify": the source is assembled and compared
+    bool exact = false;                    // "--exact": a source that assembles to every byte
 };

@@ -82,7 +82,8 @@ void render_words(DataOutput& out, uint32_t offset, uint32_t count)
 
 void render_bits(DataOutput& out, uint32_t offset, uint32_t count, uint16_t element_size)
 {
-    if (out.pictures && count <= 0xFFFF) {
+    const bool reads_back = !out.whole_bands_only || element_size <= 1 || count % element_size == 0;
+    if (out.pictures && count <= 0xFFFF && reads_back) {
         PictureRequest request;
         if (draw_picture(out, static_cast<uint16_t>(offset), static_cast<uint16_t>(count),
                          element_size, request) &&

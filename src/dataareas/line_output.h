@@ -20,6 +20,9 @@ struct DataOutput {
     LabelStore& labels;  // looking a label up marks it used
     LineLayout layout;
     bool pictures = false;  // "/img": bit-pattern areas are offered as pictures
+    // "--exact": only pictures whose bands are all full, which read back as
+    // the very bytes drawn.
+    bool whole_bands_only = false;
     std::string& text;
     DataSink& sink;
     ListLine line;  // the record being built

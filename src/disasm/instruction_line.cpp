@@ -51,7 +51,48 @@ void write_address_line(const Step& step, const LineLayout& layout, LineBuffer& 
     write_comment_and_end(out, layout, width, "");
 }
 
+// The instruction as its line shows it, the columns closed up: the
+// mnemonic, one blank and the operands, without the comment.
+std::string instruction_text_of(const Instruction& instruction, LabelNames& names,
+                                const LineLayout& layout)
+{
+    LineLayout plain;
+    plain.source = true;
+    plain.tabs = false;
+    plain.named_registers = layout.named_registers;
+    std::string text;
+    LineBuffer out(text);
+    format_instruction(instruction, names, plain, out);
+    out.flush();
+    const std::string_view line(text);
+    const size_t mnemonic = line.find_first_not_of(' ');
+    const size_t padding = line.find(' ', mnemonic);
+    const size_t operands = line.find_first_not_of(' ', padding);
+    std::string closed(line.substr(mnemonic, padding - mnemonic));
+    if (operands != std::string_view::npos) {
+        std::string_view rest = line.substr(operands);
+        rest = rest.substr(0, rest.find_first_of(";\r"));
+        while (!rest.empty() && rest.back() == ' ') {
+            rest.remove_suffix(1);
+        }
+        if (!rest.empty()) {
+            closed += ' ';
+            closed += rest;
+        }
+    }
+    return closed;
+}
+
 }  // namespace
+
+bool write_step_as_bytes(const Step& step, LabelNames& names, const LineLayout& layout,
+                         LineBuffer& out)
+{
+    const bool labelled = write_own_label(step, names, layout, out);
+    const std::string comment = instruction_text_of(step.instruction, names, layout);
+    write_byte_line(step, step.shown, comment, layout, out);
+    return labelled;
+}
 
 bool write_step_lines(const Step& step, LabelNames& names, const LineLayout& layout,
                       LineBuffer& out)

@@ -15,3 +15,10 @@
 // was written.
 bool write_step_lines(const Step& step, LabelNames& names, const LineLayout& layout,
                       LineBuffer& out);
+
+// An instruction step as the DB line of its bytes, under its label line,
+// with the instruction's text (mnemonic, a blank, operands) as comment:
+// "--exact" writes an instruction so when its text would assemble to other
+// bytes. True when a label line was written.
+bool write_step_as_bytes(const Step& step, LabelNames& names, const LineLayout& layout,
+                         LineBuffer& out);

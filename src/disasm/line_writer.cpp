@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "disasm/cross_references.h"
+
 namespace {
 
 // Room for the fixed parts of a line head or label line, padding included.
@@ -59,6 +61,10 @@ char* put_bytes_and_characters(char* out, const LineLayout& layout, const uint8_
 void write_label_line(LineBuffer& out, const LineLayout& layout, uint16_t address,
                       std::string_view label, std::string_view comment)
 {
+    const CrossReferences* references = layout.cross_references;
+    if (references != nullptr && !references->any_at(address)) {
+        references = nullptr;
+    }
     if (!layout.source) {
         char* at = put_address(out.reserve(kHeadRoom), address);
         out.commit(layout.tabs ? put_literal(at, "\t\t\t") : put_blanks(at, 19));
@@ -75,7 +81,7 @@ void write_label_line(LineBuffer& out, const LineLayout& layout, uint16_t addres
     } else {
         at = put_blanks(at, 10 - label_length);
     }
-    if (comment.empty()) {
+    if (comment.empty() && references == nullptr) {
         out.commit(put_literal(at, "\r\n"));
         return;
     }
@@ -83,6 +89,14 @@ void write_label_line(LineBuffer& out, const LineLayout& layout, uint16_t addres
                      : put_blanks(at, label_length <= 10 ? 34 - label_length : 34);
     out.commit(put_literal(at, "; "));
     out.put_text(comment);
+    if (references != nullptr) {
+        // "--xref": the label's own comment first, then who refers to it.
+        at = out.reserve(kMaxReferenceText + 2);
+        if (!comment.empty()) {
+            at = put_literal(at, "  ");
+        }
+        out.commit(references->write_text(address, at));
+    }
     out.put(std::string_view("\r\n", 2));
 }
 

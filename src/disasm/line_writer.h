@@ -12,7 +12,8 @@
 #include "disasm/list_line.h"
 #include "symbols/labels.h"
 
-// "label:" on a line of its own, with the label's comment when it has one.
+// "label:" on a line of its own, with the label's comment when it has one,
+// followed by its cross-references when the layout carries them.
 void write_label_line(LineBuffer& out, const LineLayout& layout, uint16_t address,
                       std::string_view label, std::string_view comment);
 

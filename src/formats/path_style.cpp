@@ -7,6 +7,11 @@ bool is_drive_letter(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+bool starts_with_drive(const std::string& path)
+{
+    return path.size() >= 2 && path[1] == ':' && is_drive_letter(path[0]);
+}
+
 }  // namespace
 
 size_t file_name_start(const std::string& path, PathStyle style)
@@ -19,5 +24,16 @@ size_t file_name_start(const std::string& path, PathStyle style)
     if (separator != std::string::npos) {
         return separator + 1;
     }
-    return path.size() >= 2 && path[1] == ':' && is_drive_letter(path[0]) ? 2 : 0;
+    return starts_with_drive(path) ? 2 : 0;
+}
+
+bool is_rooted(const std::string& path, PathStyle style)
+{
+    if (path.empty()) {
+        return false;
+    }
+    if (style == PathStyle::Posix) {
+        return path[0] == '/';
+    }
+    return path[0] == '/' || path[0] == '\\' || starts_with_drive(path);
 }

@@ -92,10 +92,15 @@ void LabelList::rename_first_at(uint16_t address, std::string name)
     if (first_at_.empty() || first_at_[address] < 0) {
         return;
     }
-    const auto index = static_cast<uint32_t>(first_at_[address]);
-    unlink_name(index);
-    entries_[index].name = std::move(name);
-    link_name(index);
+    rename(static_cast<size_t>(first_at_[address]), std::move(name));
+}
+
+void LabelList::rename(size_t index, std::string name)
+{
+    const auto at = static_cast<uint32_t>(index);
+    unlink_name(at);
+    entries_[at].name = std::move(name);
+    link_name(at);
 }
 
 void LabelList::clear()

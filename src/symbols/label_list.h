@@ -49,6 +49,10 @@ public:
     bool append(uint16_t address, std::string name, std::string comment);
     // Gives the first entry at address a new name; nothing when there is none.
     void rename_first_at(uint16_t address, std::string name);
+    // Gives entry index a new name.
+    void rename(size_t index, std::string name);
+    // Marks entry index used.
+    void mark_used(size_t index) { entries_[index].used = true; }
 
     void clear();
     void set_capacity(size_t capacity) { capacity_ = capacity; }

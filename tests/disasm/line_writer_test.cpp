@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "disasm/cross_references.h"
+
 namespace {
 
 std::string blanks(int count)
@@ -60,6 +62,39 @@ TEST_F(LineWriterTest, LabelledLineInEveryLayoutAndMode)
               "\tLD\t$0,&H12\t\t\t; tgt\r\n");
     EXPECT_EQ(write(false, true), "LOOP:" + blanks(5) + blanks(29) + "; top\r\n" + blanks(10) +
                                       "LD      $0,&H12" + blanks(15) + "; tgt\r\n");
+}
+
+// "--xref": the references follow the label's comment, or stand at the
+// comment column alone; a label that no line refers to is left as it is.
+TEST_F(LineWriterTest, LabelLineCarriesItsCrossReferences)
+{
+    fill_labelled_instruction();
+    add_symbol_label(labels, "BARE", "", 0x2000);
+    CrossReferences table;
+    table.record(0x1000, Reference{AutoLabelKind::Call, ReferenceForm::Branch, 0x1234});
+    table.record(0x1010, Reference{AutoLabelKind::Jump, ReferenceForm::Branch, 0x2000});
+    table.settle(labels);
+    const auto label_line = [&](const char* label, uint16_t address, bool tabs, bool source) {
+        std::string text;
+        LineLayout layout;
+        layout.tabs = tabs;
+        layout.source = source;
+        layout.cross_references = &table;
+        line.label = label;
+        line.address = address;
+        write_list_line(line, labels, layout, text);
+        return text.substr(0, text.find("\r\n") + 2);
+    };
+    EXPECT_EQ(label_line("LOOP", 0x1234, true, false),
+              "1234: \t\t\tLOOP:\t\t\t\t\t; top  called from 1000\r\n");
+    EXPECT_EQ(label_line("LOOP", 0x1234, false, false),
+              "1234: " + blanks(19) + "LOOP:" + blanks(5) + blanks(29) +
+                  "; top  called from 1000\r\n");
+    EXPECT_EQ(label_line("BARE", 0x2000, false, true),
+              "BARE:" + blanks(5) + blanks(29) + "; jumped from 1010\r\n");
+    EXPECT_EQ(label_line("BARE", 0x2000, true, true), "BARE:\t\t\t\t\t; jumped from 1010\r\n");
+    labels.entries.append(0x3000, "NONE", "");
+    EXPECT_EQ(label_line("NONE", 0x3000, true, true), "NONE:\t\r\n");
 }
 
 TEST_F(LineWriterTest, BlankLayoutPutsTheColumnsWhereTheyBelong)

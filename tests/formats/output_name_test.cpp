@@ -98,3 +98,23 @@ TEST(OutputName, WindowsNamesKeepTheirFoldersAndDrive)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PathStyleRules, RootedNamesDoNotStartFromTheCurrentFolder)
+{
+    for (const char* name : {"/abs/x.inc", "/"}) {
+        EXPECT_TRUE(is_rooted(name, PathStyle::Posix)) << name;
+        EXPECT_TRUE(is_rooted(name, PathStyle::Windows)) << name;
+    }
+    for (const char* name : {"\\x.inc", "C:\\x.inc", "c:x.inc", "\\\\server\\share\\x"}) {
+        EXPECT_FALSE(is_rooted(name, PathStyle::Posix)) << name;
+        EXPECT_TRUE(is_rooted(name, PathStyle::Windows)) << name;
+    }
+    for (const char* name : {"", "x.inc", "sub/x.inc", "sub\\x.inc", "1:x"}) {
+        EXPECT_FALSE(is_rooted(name, PathStyle::Posix)) << name;
+        EXPECT_FALSE(is_rooted(name, PathStyle::Windows)) << name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "app/symbol_export_file.h"
+
+#include <ctime>
+#include <string_view>
+
+#include "app/console.h"
+#include "app/platform.h"
+#include "app/run_messages.h"
+#include "symbols/symbol_export.h"
+
+namespace {
+
+// Today's date in UTC, as "YYYY-MM-DD".
+std::string today()
+{
+    std::tm parts{};
+    char text[16] = "";
+    if (utc_now(parts)) {
+        std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
+    }
+    return text;
+}
+
+bool plain_word(const std::string& word)
+{
+    if (word.empty()) {
+        return false;
+    }
+    for (const char c : word) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || std::string_view("/._-+=:,@%").find(c) !=
+                                                         std::string_view::npos;
+        if (!plain) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void report_failure(RunContext& ctx, const PendingOutput& file)
+{
+    print_console(ctx.console, "File Create Error.\n");
+    print_diagnostic(ctx.diagnostics, "%s: %s", file.path.c_str(), file.failure.c_str());
+}
+
+}  // namespace
+
+std::string command_line_text(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (const std::string& word : words) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        if (plain_word(word)) {
+            text += word;
+            continue;
+        }
+        text += '\'';
+        for (const char c : word) {
+            text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        }
+        text += '\'';
+    }
+    return text;
+}
+
+std::string exported_symbol_text(RunContext& ctx)
+{
+    const std::string& path = ctx.options.export_symbols;
+    if (path.empty()) {
+        return std::string();
+    }
+    SymbolFileHeader header;
+    header.source_name = ctx.options.source_name;
+    header.date = today();
+    header.command_line = command_line_text(ctx.options.command_words);
+    ExportedSymbols exported = export_symbol_file(ctx.labels, header);
+    for (const std::string& reason : exported.left_out) {
+        print_run_warning(ctx, "%s: %s", path.c_str(), reason.c_str());
+    }
+    return std::move(exported.text);
+}
+
+bool hold_symbol_export(RunContext& ctx, const std::string& text, PendingOutput& file)
+{
+    const std::string& path = ctx.options.export_symbols;
+    if (path.empty()) {
+        return true;
+    }
+    if (path == ctx.output_name) {
+        print_console(ctx.console, "File Create Error.\n");
+        print_diagnostic(ctx.diagnostics, "%s: the symbol file would replace the run's output",
+                         path.c_str());
+        return false;
+    }
+    if (!begin_output(file, path, ctx.source_identity)) {
+        report_failure(ctx, file);
+        return false;
+    }
+    file.lf_line_ends = ctx.options.lf_line_ends;
+    std::string part = text;
+    if (!write_output_part(file, part) || !finish_output(file)) {
+        report_failure(ctx, file);
+        return false;
+    }
+    return true;
+}
+
+bool publish_symbol_export(RunContext& ctx, PendingOutput& file)
+{
+    if (ctx.options.export_symbols.empty()) {
+        return true;
+    }
+    if (!publish_output(file)) {
+        report_failure(ctx, file);
+        return false;
+    }
+    note_written(ctx, file.path);
+    return true;
+}

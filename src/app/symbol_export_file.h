@@ -1,0 +1,26 @@
+#pragma once
+// "--export-symbols FILE": the run's labels and data areas written as a
+// symbol file, whole or absent together with the run's other outputs.
+#include <string>
+#include <vector>
+
+#include "app/output_file.h"
+#include "app/run_context.h"
+
+// The file's text for the run as it stands after the final pass; warns
+// about every label or area that has to be left out. Empty without the
+// option.
+std::string exported_symbol_text(RunContext& ctx);
+
+// Writes text to the file's temporary file ahead of the commit. False,
+// after saying why, when the file cannot be written. Nothing is held
+// without the option.
+bool hold_symbol_export(RunContext& ctx, const std::string& text, PendingOutput& file);
+
+// Puts the held file in place, after the listing or source file. False,
+// after saying why, when that fails.
+bool publish_symbol_export(RunContext& ctx, PendingOutput& file);
+
+// The command line as a shell would take it back: words that hold
+// anything but plain characters in single quotes.
+std::string command_line_text(const std::vector<std::string>& words);
