@@ -16,9 +16,12 @@ set(HD61_WINE_ENVIRONMENT
     WINEDLLOVERRIDES=mscoree,mshtml=
     "HD61_TOOL=${HD61_WINE} ${HD61_WINDOWS_TOOL}")
 
+# The first program of a server starts wine's own services, which keep the
+# descriptors they got (a test's pipes would never reach their end): the
+# tool is run once here with none.
 add_test(NAME WindowsTool.StartWine
-         COMMAND sh -c "{ { test -f \"$WINEPREFIX/system.reg\" || \"$1\" -i; } && { \"$2\" -k; \"$2\" -w; \"$2\" -p60; }; } </dev/null >/dev/null 2>&1"
-                 sh ${HD61_WINEBOOT} ${HD61_WINESERVER})
+         COMMAND sh -c "{ { test -f \"$WINEPREFIX/system.reg\" || \"$1\" -i; } && { \"$2\" -k; \"$2\" -w; \"$2\" -p60 && \"$3\" \"$4\" --version; }; } </dev/null >/dev/null 2>&1"
+                 sh ${HD61_WINEBOOT} ${HD61_WINESERVER} ${HD61_WINE} ${HD61_WINDOWS_TOOL})
 add_test(NAME WindowsTool.StopWine COMMAND sh -c "\"$1\" -k; exit 0" sh ${HD61_WINESERVER})
 set_tests_properties(WindowsTool.StartWine PROPERTIES FIXTURES_SETUP wine
                      ENVIRONMENT "${HD61_WINE_ENVIRONMENT}")
