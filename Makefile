@@ -6,7 +6,10 @@
 # patches it through an assembler source. `make install` installs
 # the release binary, manual page, bash completion and documentation under
 # PREFIX (below DESTDIR when given), `make package` builds the Debian package
-# and `make package-check` installs, tries, removes and lints it.
+# and `make package-check` installs, tries, removes and lints it. `make
+# windows` cross-compiles build-windows/hd61dis.exe with mingw-w64; `make
+# test` builds it too and runs the end-to-end tests against it under wine
+# when mingw-w64 and wine are installed.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= $(JOBS)
@@ -14,8 +17,12 @@ FUZZ_JOBS ?= $(JOBS)
 SMOKE_SECONDS ?= 20
 PREFIX ?= /usr/local
 DESTDIR ?=
+# The tools of the Windows build and its tests, and those of them missing.
+WINDOWS_TOOLS := x86_64-w64-mingw32-g++-posix wine wineboot wineserver
+WINDOWS_MISSING := $(shell for t in $(WINDOWS_TOOLS); do command -v $$t >/dev/null 2>&1 || printf '%s ' $$t; done)
+WINDOWS_WERROR ?= OFF
 
-.PHONY: all release test fuzz fuzz-smoke demo patch-example bench clean install package package-check package-check-if-available
+.PHONY: all release test fuzz fuzz-smoke demo patch-example bench clean install package package-check package-check-if-available windows windows-if-available
 
 all: release
 
@@ -23,12 +30,26 @@ release:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DHD61_TESTS=OFF
 	cmake --build build -j $(JOBS) --target hd61dis
 
-test:
-	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DHD61_SANITIZE=ON -DHD61_WERROR=ON
+test: windows-if-available
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DHD61_SANITIZE=ON -DHD61_WERROR=ON \
+	  -DHD61_WINDOWS_TOOL=$(if $(WINDOWS_MISSING),,$(CURDIR)/build-windows/hd61dis.exe)
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) fuzz-smoke
 	$(MAKE) package-check-if-available
+
+# Statically linked, with release flags; no tests are built for Windows.
+windows:
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DHD61_TESTS=OFF -DHD61_WERROR=$(WINDOWS_WERROR)
+	cmake --build build-windows -j $(JOBS) --target hd61dis
+
+windows-if-available:
+ifeq ($(strip $(WINDOWS_MISSING)),)
+	$(MAKE) windows WINDOWS_WERROR=ON
+else
+	@echo "Windows build and its tests under wine skipped: $(strip $(WINDOWS_MISSING)) not installed"
+endif
 
 fuzz:
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) fuzz/fuzz.sh
@@ -54,7 +75,7 @@ package-check-if-available:
 	@if packaging/check_package.sh --available; then $(MAKE) package-check; fi
 
 clean:
-	rm -rf build build-test build-bench build-fuzz
+	rm -rf build build-test build-bench build-fuzz build-windows
 
 # Disassembles the example program with its symbol file in build/demo.
 demo: release

@@ -1,19 +1,10 @@
 #include "app/assembly_loading.h"
 
 #include "app/console.h"
+#include "app/platform.h"
 #include "app/run_messages.h"
 #include "app/source_files.h"
-
-namespace {
-
-// The folder part of a path, with its final "/"; empty for none.
-std::string folder_of(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-}  // namespace
+#include "formats/output_name.h"
 
 bool read_whole_file(const std::string& name, std::string& contents, std::string& reason)
 {
@@ -42,14 +33,15 @@ bool read_whole_file(const std::string& name, std::string& contents, std::string
 AssemblyResult assemble_text(const std::string& text, const std::string& source_name,
                              uint16_t word_area_end)
 {
-    const std::string folder = folder_of(source_name);
+    const PathStyle style = host_path_style();
+    const std::string folder = folder_of(source_name, style);
     AssemblyRequest request;
     request.text = text;
     request.word_area_end = word_area_end;
-    request.read_file = [&folder](const std::string& name, std::string& contents,
-                                  std::string& reason) {
+    request.read_file = [&folder, style](const std::string& name, std::string& contents,
+                                         std::string& reason) {
         return read_whole_file(name, contents, reason) ||
-               (!folder.empty() && name.find('/') != 0 &&
+               (!folder.empty() && !is_rooted(name, style) &&
                 read_whole_file(folder + name, contents, reason));
     };
     const InstructionEncoder encoder;

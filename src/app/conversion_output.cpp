@@ -3,6 +3,7 @@
 #include "app/console.h"
 #include "app/run_messages.h"
 #include "app/output_file.h"
+#include "app/platform.h"
 #include "app/run_layout.h"
 #include "dataareas/db_source.h"
 #include "formats/format_tables.h"
@@ -22,7 +23,9 @@ WriteOutcome render_conversion(RunContext& ctx, ImageWriter writer)
     if (ctx.options.conversion == ConversionTarget::DbSource) {
         return write_db_source(ctx.image, ctx.labels, line_layout_of(ctx.options));
     }
-    return writer(ctx.image, ctx.output_name, ctx.options.writer);
+    WriterOptions settings = ctx.options.writer;
+    settings.path_style = host_path_style();
+    return writer(ctx.image, ctx.output_name, settings);
 }
 
 }  // namespace

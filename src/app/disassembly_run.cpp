@@ -15,6 +15,7 @@
 #include "app/listing_frame.h"
 #include "app/output_file.h"
 #include "app/pass_steps.h"
+#include "app/platform.h"
 #include "app/run_data_lines.h"
 #include "app/run_layout.h"
 #include "app/symbol_export_file.h"
@@ -228,7 +229,7 @@ int publish_pictures(RunContext& ctx)
 {
     for (PendingOutput& picture : ctx.pictures) {
         if (!publish_output(picture)) {
-            const std::string name = picture.path.substr(folder_of(picture.path).size());
+            const std::string name = picture.path.substr(folder_of(picture.path, host_path_style()).size());
             print_console(ctx.console, "Bitmap File [%s] not crated.\n", name.c_str());
             print_diagnostic(ctx.diagnostics, "%s: %s", picture.path.c_str(),
                              picture.failure.c_str());

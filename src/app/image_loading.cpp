@@ -6,6 +6,7 @@
 #include "app/console.h"
 #include "app/run_messages.h"
 #include "app/conversion_output.h"
+#include "app/platform.h"
 #include "app/source_files.h"
 #include "app/symbol_loading.h"
 #include "formats/format_tables.h"
@@ -91,7 +92,8 @@ bool name_output(RunContext& ctx, std::string& upper_extension)
 {
     const RunOptions& options = ctx.options;
     const bool made = build_output_name(options.conversion, options.source_mode,
-                                        options.source_name, ctx.output_name, upper_extension) &&
+                                        options.source_name, ctx.output_name, upper_extension,
+                                        host_path_style()) &&
                       ctx.output_name != options.source_name;
     if (options.chosen_output.empty()) {
         return made;

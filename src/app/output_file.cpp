@@ -1,49 +1,26 @@
 #include "app/output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <utility>
 
+#include "app/platform.h"
 #include "app/temp_files.h"
 #include "formats/output_name.h"
 
 namespace {
 
-// The mode a plainly created file gets: rw for all, less the umask.
-mode_t created_file_mode()
+bool write_text(int fd, std::string_view data)
 {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-}
-
-bool write_all(int fd, std::string_view data)
-{
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t written = write(fd, data.data() + done, data.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<size_t>(written);
-    }
-    return true;
+    return write_all(fd, data.data(), data.size());
 }
 
 // Writes data as the output asks: as it stands, or with each CR LF as LF.
 bool write_content(PendingOutput& output, std::string_view data)
 {
     if (!output.lf_line_ends) {
-        return write_all(output.fd, data);
+        return write_text(output.fd, data);
     }
     std::string text;
     text.reserve(data.size() + 1);
@@ -68,7 +45,7 @@ bool write_content(PendingOutput& output, std::string_view data)
         }
         at = cr + 1;
     }
-    return write_all(output.fd, text);
+    return write_text(output.fd, text);
 }
 
 bool to_standard_output(const PendingOutput& output)
@@ -76,41 +53,29 @@ bool to_standard_output(const PendingOutput& output)
     return output.path == "-";
 }
 
-// Where a temporary file that is no output of its own is held: $TMPDIR,
-// else /tmp, with a final '/'.
-std::string temporary_folder()
-{
-    const char* chosen = std::getenv("TMPDIR");
-    std::string folder = chosen != nullptr && chosen[0] != '\0' ? chosen : "/tmp";
-    return folder.back() == '/' ? folder : folder + "/";
-}
-
 bool fail_with_errno(PendingOutput& output);
 
 // Sends the finished temporary file to standard output, whole.
 bool copy_to_standard_output(PendingOutput& output)
 {
-    const int fd = open(output.temp_path.c_str(), O_RDONLY);
+    const int fd = open_for_reading(output.temp_path);
     if (fd < 0) {
         return fail_with_errno(output);
     }
     std::string block(1 << 16, '\0');
     bool copied = true;
     for (;;) {
-        const ssize_t got = read(fd, block.data(), block.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const long long got = read_some(fd, block.data(), block.size());
         if (got <= 0) {
             copied = got == 0 || fail_with_errno(output);
             break;
         }
-        if (!write_all(STDOUT_FILENO, std::string_view(block.data(), static_cast<size_t>(got)))) {
+        if (!write_all(kStandardOutput, block.data(), static_cast<size_t>(got))) {
             copied = fail_with_errno(output);
             break;
         }
     }
-    close(fd);
+    close_descriptor(fd);
     return copied;
 }
 
@@ -122,28 +87,29 @@ bool fail_with_errno(PendingOutput& output)
 
 // Checks what the name leads to now and picks the new file's mode. False
 // with the reason when it may not be replaced.
-bool check_target(PendingOutput& output, const FileIdentity& protect, mode_t& mode)
+bool check_target(PendingOutput& output, const FileIdentity& protect, unsigned& mode)
 {
     mode = created_file_mode();
-    struct stat target {};
-    if (stat(output.path.c_str(), &target) == 0) {
-        if (protect.known && target.st_dev == protect.device && target.st_ino == protect.inode) {
+    FileIdentity target;
+    bool is_folder = false;
+    if (identify_path(output.path, target, is_folder)) {
+        if (protect.known && target.device == protect.device && target.inode == protect.inode) {
             output.failure = "it is the source file";
             return false;
         }
-        if (S_ISDIR(target.st_mode)) {
+        if (is_folder) {
             output.failure = std::strerror(EISDIR);
             return false;
         }
     }
     // A link in place of the output is replaced, not written through, so
     // only a plain file hands on its mode and must be writable.
-    struct stat entry {};
-    if (lstat(output.path.c_str(), &entry) == 0 && S_ISREG(entry.st_mode)) {
-        if (faccessat(AT_FDCWD, output.path.c_str(), W_OK, AT_EACCESS) != 0) {
+    unsigned entry_mode = 0;
+    if (is_plain_file_entry(output.path, entry_mode)) {
+        if (!may_write(output.path)) {
             return fail_with_errno(output);
         }
-        mode = static_cast<mode_t>(entry.st_mode & 07777);
+        mode = entry_mode;
     }
     return true;
 }
@@ -190,14 +156,15 @@ bool begin_output(PendingOutput& output, const std::string& path, const FileIden
         output.failure = std::strerror(ENOENT);
         return false;
     }
-    mode_t mode = 0600;
+    unsigned mode = 0600;
     if (!to_standard_output(output) && !check_target(output, protect, mode)) {
         return false;
     }
     // A short name of its own in the output's folder: the final rename never
     // crosses file systems, and any name that could be created directly can
     // be written. Standard output is held in the folder for temporary files.
-    std::string name = (to_standard_output(output) ? temporary_folder() : folder_of(path)) +
+    std::string name = (to_standard_output(output) ? temporary_folder()
+                                                   : folder_of(path, host_path_style())) +
                        ".hd61dis-XXXXXX";
     const int fd = create_listed_temp(name);
     if (fd < 0) {
@@ -205,7 +172,7 @@ bool begin_output(PendingOutput& output, const std::string& path, const FileIden
     }
     output.fd = fd;
     output.temp_path = name;
-    if (fchmod(fd, mode) != 0) {
+    if (!set_file_mode(fd, mode)) {
         fail_with_errno(output);
         abandon_output(output);
         return false;
@@ -233,13 +200,13 @@ bool finish_output(PendingOutput& output)
     }
     if (output.held_cr) {
         output.held_cr = false;
-        if (!write_all(output.fd, "\r")) {
+        if (!write_text(output.fd, "\r")) {
             fail_with_errno(output);
             abandon_output(output);
             return false;
         }
     }
-    const bool closed = close(output.fd) == 0;
+    const bool closed = close_descriptor(output.fd);
     output.fd = -1;
     if (!closed) {
         fail_with_errno(output);
@@ -283,7 +250,7 @@ bool commit_output(PendingOutput& output, const std::string& data)
 void abandon_output(PendingOutput& output)
 {
     if (output.fd >= 0) {
-        close(output.fd);
+        close_descriptor(output.fd);
         output.fd = -1;
     }
     if (!output.temp_path.empty()) {

@@ -5,6 +5,7 @@
 
 #include "app/console.h"
 #include "app/output_file.h"
+#include "app/platform.h"
 #include "formats/output_name.h"
 #include "formats/text_lines.h"
 
@@ -23,7 +24,7 @@ bool hold_picture(RunContext& ctx, PictureRequest& request)
         return false;
     }
     PendingOutput output;
-    if (!begin_output(output, folder_of(ctx.output_name) + request.file_name,
+    if (!begin_output(output, folder_of(ctx.output_name, host_path_style()) + request.file_name,
                       ctx.source_identity) ||
         !write_output_part(output, request.bytes) || !finish_output(output)) {
         print_console(ctx.console, "Bitmap File [%s] not crated.\n", name);

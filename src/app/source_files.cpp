@@ -1,12 +1,10 @@
 #include "app/source_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <memory>
 #include <utility>
+
+#include "app/platform.h"
 
 namespace {
 
@@ -14,7 +12,7 @@ namespace {
 class DescriptorStream : public SourceStream {
 public:
     explicit DescriptorStream(int fd) : fd_(fd) {}
-    ~DescriptorStream() override { close(fd_); }
+    ~DescriptorStream() override { close_descriptor(fd_); }
     DescriptorStream(const DescriptorStream&) = delete;
     DescriptorStream& operator=(const DescriptorStream&) = delete;
 
@@ -22,10 +20,7 @@ public:
     {
         size_t done = 0;
         while (done < count) {
-            const ssize_t got = ::read(fd_, out + done, count - done);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
+            const long long got = read_some(fd_, out + done, count - done);
             if (got < 0) {
                 failed = true;
             }
@@ -37,22 +32,9 @@ public:
         return done;
     }
 
-    bool size(uint64_t& size) override
-    {
-        struct stat info {};
-        if (fstat(fd_, &info) != 0 || info.st_size < 0) {
-            return false;
-        }
-        size = static_cast<uint64_t>(info.st_size);
-        return true;
-    }
+    bool size(uint64_t& size) override { return size_of_descriptor(fd_, size); }
 
-    bool seek(uint64_t position) override
-    {
-        const auto offset = static_cast<off_t>(position);
-        return offset >= 0 && static_cast<uint64_t>(offset) == position &&
-               lseek(fd_, offset, SEEK_SET) == offset;
-    }
+    bool seek(uint64_t position) override { return seek_descriptor(fd_, position); }
 
 private:
     int fd_;
@@ -61,29 +43,15 @@ private:
 // Opens path as a regular file for reading, or says why not.
 OpenFailure open_regular_file(const std::string& path, int& fd)
 {
-    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it is
-    // cleared again once the file is known to be regular.
-    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return errno == ENOENT ? OpenFailure::Missing : OpenFailure::Unreadable;
+    bool not_regular = false;
+    fd = open_regular_for_reading(path, not_regular);
+    if (fd >= 0) {
+        return OpenFailure::None;
     }
-    struct stat info {};
-    OpenFailure failure = OpenFailure::None;
-    if (fstat(fd, &info) != 0) {
-        failure = OpenFailure::Unreadable;
-    } else if (!S_ISREG(info.st_mode)) {
-        failure = OpenFailure::NotRegular;
-    } else {
-        const int flags = fcntl(fd, F_GETFL);
-        if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-            failure = OpenFailure::Unreadable;
-        }
+    if (not_regular) {
+        return OpenFailure::NotRegular;
     }
-    if (failure != OpenFailure::None) {
-        close(fd);
-        fd = -1;
-    }
-    return failure;
+    return errno == ENOENT ? OpenFailure::Missing : OpenFailure::Unreadable;
 }
 
 }  // namespace
@@ -94,7 +62,7 @@ InputSource descriptor_source(int fd)
     try {
         stream = std::make_unique<DescriptorStream>(fd);
     } catch (...) {
-        close(fd);
+        close_descriptor(fd);
         throw;
     }
     return stream_source(std::move(stream));

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/console.h"
+#include "app/platform.h"
 #include "app/run_messages.h"
 #include "symbols/symbol_export.h"
 
@@ -12,10 +13,9 @@ namespace {
 // Today's date in UTC, as "YYYY-MM-DD".
 std::string today()
 {
-    const std::time_t now = std::time(nullptr);
     std::tm parts{};
     char text[16] = "";
-    if (gmtime_r(&now, &parts) != nullptr) {
+    if (utc_now(parts)) {
         std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
     }
     return text;

@@ -1,17 +1,15 @@
 #include "app/temp_files.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <vector>
+
+#include "app/platform.h"
 
 namespace {
 
 // The one mutable global of the tool: the names of the temporary files now
-// on disk. It changes only while the clean-up signals are blocked.
+// on disk. It changes only while the clean-up is held off.
 std::vector<std::string>& listed_temps()
 {
     static std::vector<std::string> names;
@@ -29,63 +27,54 @@ void drop_from_list(const std::string& path)
 
 }  // namespace
 
-CleanupSignalsBlocked::CleanupSignalsBlocked()
-{
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGINT);
-    sigaddset(&blocked, SIGTERM);
-    sigaddset(&blocked, SIGHUP);
-    sigprocmask(SIG_BLOCK, &blocked, &saved_);
-}
-
-CleanupSignalsBlocked::~CleanupSignalsBlocked()
-{
-    sigprocmask(SIG_SETMASK, &saved_, nullptr);
-}
-
 int create_listed_temp(std::string& pattern)
 {
-    CleanupSignalsBlocked blocked;
-    // The entry is made before the file, so that nothing can fail between
-    // the file's creation and its listing; mkstemp fills in the entry itself.
-    std::vector<std::string>& names = listed_temps();
-    names.push_back(pattern);
-    std::string& name = names.back();
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        const int saved_errno = errno;
-        names.pop_back();
-        errno = saved_errno;
-        return fd;
-    }
-    // Same length: the copy needs no memory.
-    std::copy(name.begin(), name.end(), pattern.begin());
+    int fd = -1;
+    with_cleanup_held([&] {
+        // The entry is made before the file, so that nothing can fail between
+        // the file's creation and its listing; the entry's name is filled in
+        // by the creation itself.
+        std::vector<std::string>& names = listed_temps();
+        names.push_back(pattern);
+        std::string& name = names.back();
+        fd = create_unique_file(name);
+        if (fd < 0) {
+            const int saved_errno = errno;
+            names.pop_back();
+            errno = saved_errno;
+            return;
+        }
+        // Same length: the copy needs no memory.
+        std::copy(name.begin(), name.end(), pattern.begin());
+    });
     return fd;
 }
 
 void remove_listed_temp(const std::string& path)
 {
-    CleanupSignalsBlocked blocked;
-    unlink(path.c_str());
-    drop_from_list(path);
+    with_cleanup_held([&] {
+        remove_file(path);
+        drop_from_list(path);
+    });
 }
 
 bool rename_listed_temp(const std::string& path, const std::string& target)
 {
-    CleanupSignalsBlocked blocked;
-    if (std::rename(path.c_str(), target.c_str()) != 0) {
-        return false;
-    }
-    drop_from_list(path);
-    return true;
+    bool renamed = false;
+    with_cleanup_held([&] {
+        renamed = replace_file(path, target);
+        if (renamed) {
+            drop_from_list(path);
+        }
+    });
+    return renamed;
 }
 
 void remove_all_listed_temps()
 {
     const int saved_errno = errno;
     for (const std::string& name : listed_temps()) {
-        unlink(name.c_str());
+        remove_file(name);
     }
     errno = saved_errno;
 }

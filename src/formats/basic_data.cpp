@@ -200,13 +200,13 @@ ReadOutcome read_basic_data(InputSource& source, const ReaderOptions& options)
 }
 
 WriteOutcome write_basic_data(const WorkImage& image, const std::string& output_name,
-                              const WriterOptions&)
+                              const WriterOptions& options)
 {
     WriteOutcome outcome;
     std::string& out = outcome.bytes;
     append_text(out, "%d DATA %s,&H%X,&H%X,&H%X\n", 999,
-                program_name(output_name, image.execute_address).c_str(), image.start_address,
-                image.end_address, image.execute_address);
+                program_name(output_name, image.execute_address, options.path_style).c_str(),
+                image.start_address, image.end_address, image.execute_address);
     const std::span<const uint8_t> bytes = image_contents(image);
     out.reserve(out.size() + 32 * (bytes.size() / kBasicBytesPerLine + 1) + 1);
     unsigned line_number = 1000;

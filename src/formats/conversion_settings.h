@@ -3,6 +3,8 @@
 // writer takes from there.
 #include <cstdint>
 
+#include "formats/path_style.h"
+
 enum class ConversionTarget {
     None,
     IntelHex,
@@ -19,4 +21,5 @@ enum class ConversionTarget {
 struct WriterOptions {
     bool monochrome = false;    // "/mono": the grey-green palette
     uint16_t bitmap_start = 0;  // the address the picture of "/bmp" or "/mono" starts at
+    PathStyle path_style = PathStyle::Posix;  // how the output name parts its folders
 };

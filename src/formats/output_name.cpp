@@ -39,10 +39,10 @@ const char* output_extension(ConversionTarget conversion, bool source_mode,
 
 bool build_output_name(ConversionTarget conversion, bool source_mode,
                        const std::string& source_name, std::string& output_name,
-                       std::string& upper_extension)
+                       std::string& upper_extension, PathStyle style)
 {
     const size_t dot = source_name.rfind('.');
-    if (dot == std::string::npos || dot < folder_of(source_name).size()) {
+    if (dot == std::string::npos || dot < file_name_start(source_name, style)) {
         return false;
     }
     to_upper_copy(upper_extension, source_name.substr(dot));
@@ -50,8 +50,7 @@ bool build_output_name(ConversionTarget conversion, bool source_mode,
     return true;
 }
 
-std::string folder_of(const std::string& path)
+std::string folder_of(const std::string& path, PathStyle style)
 {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return path.substr(0, file_name_start(path, style));
 }

@@ -125,12 +125,18 @@ void end_data_line(std::string& out, unsigned line_sum)
 
 }  // namespace
 
-std::string program_name(const std::string& output_name, uint16_t execute_address)
+std::string program_name(const std::string& output_name, uint16_t execute_address,
+                         PathStyle style)
 {
-    const size_t separator = output_name.find_last_of("\\/");
+    // A '\' parts folders on every system: the name may have been typed
+    // for Windows.
+    size_t start = file_name_start(output_name, style);
+    const size_t backslash = output_name.rfind('\\');
+    if (backslash != std::string::npos && backslash + 1 > start) {
+        start = backslash + 1;
+    }
     std::string name;
-    to_upper_copy(name, separator == std::string::npos ? output_name
-                                                       : output_name.substr(separator + 1));
+    to_upper_copy(name, output_name.substr(start));
     // A comma would end the name in the header, a line end or other control
     // byte would break the header line: the tool could not read its own file.
     for (char& c : name) {
@@ -188,11 +194,13 @@ ReadOutcome read_pbf(InputSource& source, const ReaderOptions&)
     return outcome;
 }
 
-WriteOutcome write_pbf(const WorkImage& image, const std::string& output_name, const WriterOptions&)
+WriteOutcome write_pbf(const WorkImage& image, const std::string& output_name,
+                       const WriterOptions& options)
 {
     WriteOutcome outcome;
     std::string& out = outcome.bytes;
-    append_text(out, "%s,%u,%u,%u\n", program_name(output_name, image.execute_address).c_str(),
+    append_text(out, "%s,%u,%u,%u\n",
+                program_name(output_name, image.execute_address, options.path_style).c_str(),
                 image.start_address, image.end_address, image.execute_address);
     const std::span<const uint8_t> bytes = image_contents(image);
     out.reserve(out.size() + 2 * bytes.size() + 10 * (bytes.size() / kBytesPerLine + 1) + 1);

@@ -7,12 +7,15 @@
 
 #include "formats/image_reader.h"
 #include "formats/image_writer.h"
+#include "formats/path_style.h"
 
 // The name written into PBF and BASIC DATA headers: the last component of
-// output_name (after its last '\' or '/'), upper-cased (a-z only), with ','
-// and control bytes (below 0x20, and 0x7F) turned into '_' and its extension
-// replaced by ".EXE" when there is an execute address, else ".BIN".
-std::string program_name(const std::string& output_name, uint16_t execute_address);
+// output_name (after its last '\' or '/', and on Windows after a leading
+// drive), upper-cased (a-z only), with ',' and control bytes (below 0x20,
+// and 0x7F) turned into '_' and its extension replaced by ".EXE" when there
+// is an execute address, else ".BIN".
+std::string program_name(const std::string& output_name, uint16_t execute_address,
+                         PathStyle style);
 
 // Reads a PBF file; the addresses come from its header, not from "/adr".
 ReadOutcome read_pbf(InputSource& source, const ReaderOptions& options);

@@ -4,8 +4,13 @@
 #include <cstdarg>
 #include <string>
 
-#if defined(__GNUC__)
+// GCC checks the formats against its own printf everywhere (the Windows
+// build uses mingw's C99 printf family, not the system's), clang against
+// the one it knows.
+#if defined(__clang__)
 #define HD61_PRINTF(fmt_index, first_arg) __attribute__((format(printf, fmt_index, first_arg)))
+#elif defined(__GNUC__)
+#define HD61_PRINTF(fmt_index, first_arg) __attribute__((format(gnu_printf, fmt_index, first_arg)))
 #else
 #define HD61_PRINTF(fmt_index, first_arg)
 #endif

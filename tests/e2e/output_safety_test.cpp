@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/e2e_support.h"
@@ -212,6 +213,19 @@ int start_with_limit(const TempFolder& folder, const std::vector<std::string>& a
     return pid;
 }
 
+// The reason a write that passes the file size limit is refused: the
+// system's own on Windows, which knows no such limit.
+void expect_write_refused(const std::string& errors, const std::string& name)
+{
+    const std::string start = "hd61dis: " + name + ": ";
+    if (!tool_runs_on_windows()) {
+        EXPECT_EQ(errors, start + "File too large\n");
+        return;
+    }
+    EXPECT_EQ(errors.rfind(start, 0), 0u) << errors;
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+}
+
 TEST(OutputSafety, AFullDiskReportsAndKeepsOlderFiles)
 {
     TempFolder folder;
@@ -222,7 +236,7 @@ TEST(OutputSafety, AFullDiskReportsAndKeepsOlderFiles)
     EXPECT_EQ(wait_tool(pid, 30), 1);
     EXPECT_NE(folder.read("console/run").find("DISASSEMBLY COMPLETE\nList File Write Error.\n"),
               std::string::npos);
-    EXPECT_EQ(folder.read("console/run.err"), "hd61dis: p.lst: File too large\n");
+    expect_write_refused(folder.read("console/run.err"), "p.lst");
     for (const char* name : {"p.lst", "PIC.bmp", "Img000B.bmp"}) {
         EXPECT_EQ(folder.read(name), "older") << name;
     }
@@ -234,7 +248,7 @@ TEST(OutputSafety, AFullDiskReportsAndKeepsOlderFiles)
     pid = start_with_limit(folder, {"p.bin", "/adr", "0", "/pj"}, 200, "console/convert");
     EXPECT_EQ(wait_tool(pid, 30), 1);
     EXPECT_EQ(folder.read("console/convert"), kBanner + "Input : p.bin \nFile Write Error.\n");
-    EXPECT_EQ(folder.read("console/convert.err"), "hd61dis: p.hex: File too large\n");
+    expect_write_refused(folder.read("console/convert.err"), "p.hex");
     EXPECT_EQ(folder.read("p.hex"), "older");
     EXPECT_TRUE(temporaries(folder).empty());
 }
@@ -297,9 +311,21 @@ bool fill_pipe(int ends[2])
     return fcntl(ends[1], F_SETFL, flags) == 0;
 }
 
+// The signals that stop a run, each with the exit status it leaves. Under
+// wine, SIGINT reaches a Windows program as Ctrl-C, which ends it with
+// STATUS_CONTROL_C_EXIT (0xC000013A, of which the status keeps the low
+// byte); SIGTERM and SIGHUP end the program there with no Windows form.
+std::vector<std::pair<int, int>> stopping_signals()
+{
+    if (tool_runs_on_windows()) {
+        return {{SIGINT, 0x3A}};
+    }
+    return {{SIGINT, 128 + SIGINT}, {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}};
+}
+
 TEST(OutputSafety, SignalsRemoveTheRunsTemporaryFiles)
 {
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const auto& [signal_number, exit_status] : stopping_signals()) {
         SCOPED_TRACE(signal_number);
         TempFolder folder;
         plant_older_outputs(folder);
@@ -321,7 +347,7 @@ TEST(OutputSafety, SignalsRemoveTheRunsTemporaryFiles)
         }
         EXPECT_EQ(held, 2u);
         kill(pid, signal_number);
-        EXPECT_EQ(wait_tool(pid, 30), 128 + signal_number);
+        EXPECT_EQ(wait_tool(pid, 30), exit_status);
         close(ends[0]);
         close(ends[1]);
         EXPECT_TRUE(temporaries(folder).empty());
@@ -330,19 +356,27 @@ TEST(OutputSafety, SignalsRemoveTheRunsTemporaryFiles)
     }
 }
 
-TEST(OutputSafety, ReplacedOutputsKeepTheirModeAndLinksAreReplaced)
+TEST(OutputSafety, ReplacedOutputsKeepTheirMode)
 {
+    SKIP_ON_WINDOWS_TOOL("permission bits");
     TempFolder folder;
     folder.write("p.bin", kImage);
     folder.write("p.lst", "older");
     ASSERT_EQ(chmod(folder.file("p.lst").c_str(), 0640), 0);
-    folder.write("elsewhere.txt", "not an output");
-    ASSERT_EQ(symlink("elsewhere.txt", folder.file("p.hex").c_str()), 0);
     EXPECT_EQ(folder.run({"p.bin", "/adr", "0"}).exit_status, 0);
-    EXPECT_EQ(folder.run({"p.bin", "/adr", "0", "/pj"}).exit_status, 0);
     struct stat info {};
     ASSERT_EQ(lstat(folder.file("p.lst").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST(OutputSafety, LinksInPlaceOfOutputsAreReplaced)
+{
+    TempFolder folder;
+    folder.write("p.bin", kImage);
+    folder.write("elsewhere.txt", "not an output");
+    ASSERT_EQ(symlink("elsewhere.txt", folder.file("p.hex").c_str()), 0);
+    EXPECT_EQ(folder.run({"p.bin", "/adr", "0", "/pj"}).exit_status, 0);
+    struct stat info {};
     ASSERT_EQ(lstat(folder.file("p.hex").c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(folder.read("elsewhere.txt"), "not an output");
@@ -350,7 +384,8 @@ TEST(OutputSafety, ReplacedOutputsKeepTheirModeAndLinksAreReplaced)
 
 TEST(OutputSafety, AnOutputTheUserMayNotWriteIsRefused)
 {
-    if (geteuid() == 0) {
+    // Windows' read-only attribute binds every user.
+    if (geteuid() == 0 && !tool_runs_on_windows()) {
         GTEST_SKIP() << "root may write any file";
     }
     TempFolder folder;

@@ -82,7 +82,10 @@ TEST(BitmapConversion, BinaryToPictureAndBack)
     EXPECT_EQ(back.exit_status, 0) << back.console;
     EXPECT_TRUE(contains(back.console, "Input : PROG.bmp \nPixel Size = 192 x 64\nColor = 1\nBin File Created.\n"))
         << back.console;
-    EXPECT_EQ(folder.read("PROG.bin"), std::string(bytes.begin(), bytes.end()));
+    // Names that differ only in case are one file on Windows: there the
+    // output replaces the first source.
+    EXPECT_EQ(folder.read(tool_runs_on_windows() ? "PROG.BIN" : "PROG.bin"),
+              std::string(bytes.begin(), bytes.end()));
 }
 
 TEST(BitmapConversion, ReadsPicturesThatPillowWrites)

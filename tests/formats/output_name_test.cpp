@@ -40,7 +40,8 @@ TEST(OutputName, ExtensionForEveryConversion)
     for (const auto& c : cases) {
         std::string output;
         std::string extension;
-        ASSERT_TRUE(build_output_name(c.conversion, c.source_mode, c.source, output, extension))
+        ASSERT_TRUE(build_output_name(c.conversion, c.source_mode, c.source, output, extension,
+                                      PathStyle::Posix))
             << c.source;
         EXPECT_EQ(output, c.output) << c.source << " " << static_cast<int>(c.conversion);
         EXPECT_EQ(extension, c.upper_extension) << c.source;
@@ -51,13 +52,69 @@ TEST(OutputName, NoDotNoName)
 {
     std::string output = "unchanged";
     std::string extension;
-    EXPECT_FALSE(build_output_name(ConversionTarget::None, false, "PROG", output, extension));
-    EXPECT_FALSE(build_output_name(ConversionTarget::None, false, "", output, extension));
-    // A dot in a folder name is no extension of the file.
-    for (const char* source : {"notes.d/prog", "./prog", "../x/prog", "dir.x/"}) {
-        EXPECT_FALSE(build_output_name(ConversionTarget::None, false, source, output, extension)) << source;
+    const auto refused = [&](const char* source, PathStyle style) {
+        return !build_output_name(ConversionTarget::None, false, source, output, extension, style);
+    };
+    for (const PathStyle style : {PathStyle::Posix, PathStyle::Windows}) {
+        EXPECT_TRUE(refused("PROG", style));
+        EXPECT_TRUE(refused("", style));
+        // A dot in a folder name is no extension of the file.
+        for (const char* source : {"notes.d/prog", "./prog", "../x/prog", "dir.x/"}) {
+            EXPECT_TRUE(refused(source, style)) << source;
+        }
+    }
+    for (const char* source : {"notes.d\\prog", ".\\prog", "C:..\\x\\prog", "dir.x\\"}) {
+        EXPECT_TRUE(refused(source, PathStyle::Windows)) << source;
     }
     EXPECT_EQ(output, "unchanged");
+}
+
+TEST(OutputName, WindowsNamesKeepTheirFoldersAndDrive)
+{
+    struct Case {
+        const char* source;
+        const char* output;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"dir.x\\prog.bin", "dir.x\\prog.hex", "dir.x\\"},
+        {"C:\\work.d\\prog.HEX", "C:\\work.d\\prog.hx", "C:\\work.d\\"},
+        {"C:prog.bin", "C:prog.hex", "C:"},
+        {"..\\up/sub\\prog.bin", "..\\up/sub\\prog.hex", "..\\up/sub\\"},
+        {"\\\\server\\share\\p.bin", "\\\\server\\share\\p.hex", "\\\\server\\share\\"},
+    };
+    for (const Case& c : cases) {
+        std::string output;
+        std::string extension;
+        ASSERT_TRUE(build_output_name(ConversionTarget::PjHex, false, c.source, output, extension,
+                                      PathStyle::Windows))
+            << c.source;
+        EXPECT_EQ(output, c.output);
+        EXPECT_EQ(folder_of(c.source, PathStyle::Windows), c.folder);
+    }
+    // On POSIX a '\\' or ':' is part of the name.
+    EXPECT_EQ(folder_of("C:dir\\p.bin", PathStyle::Posix), "");
+    EXPECT_EQ(folder_of("a/C:dir\\p.bin", PathStyle::Posix), "a/");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PathStyleRules, RootedNamesDoNotStartFromTheCurrentFolder)
+{
+    for (const char* name : {"/abs/x.inc", "/"}) {
+        EXPECT_TRUE(is_rooted(name, PathStyle::Posix)) << name;
+        EXPECT_TRUE(is_rooted(name, PathStyle::Windows)) << name;
+    }
+    for (const char* name : {"\\x.inc", "C:\\x.inc", "c:x.inc", "\\\\server\\share\\x"}) {
+        EXPECT_FALSE(is_rooted(name, PathStyle::Posix)) << name;
+        EXPECT_TRUE(is_rooted(name, PathStyle::Windows)) << name;
+    }
+    for (const char* name : {"", "x.inc", "sub/x.inc", "sub\\x.inc", "1:x"}) {
+        EXPECT_FALSE(is_rooted(name, PathStyle::Posix)) << name;
+        EXPECT_FALSE(is_rooted(name, PathStyle::Windows)) << name;
+    }
 }
 
 }  // namespace

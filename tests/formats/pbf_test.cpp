@@ -46,8 +46,13 @@ TEST(PbfProgramName, TakesLastComponentUpperCasedWithNewExtension)
         {"dir,1/ok.pbf", 0, "OK.BIN"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(program_name(c.output_name, c.execute), c.expected) << c.output_name;
+        for (const PathStyle style : {PathStyle::Posix, PathStyle::Windows}) {
+            EXPECT_EQ(program_name(c.output_name, c.execute, style), c.expected) << c.output_name;
+        }
     }
+    // Only Windows names a drive before the name.
+    EXPECT_EQ(program_name("c:game.pbf", 0, PathStyle::Windows), "GAME.BIN");
+    EXPECT_EQ(program_name("c:game.pbf", 0, PathStyle::Posix), "C:GAME.BIN");
 }
 
 TEST(PbfReader, ReadsBackWhatTheWriterWrote)

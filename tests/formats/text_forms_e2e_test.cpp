@@ -153,11 +153,9 @@ TEST(TextFormsEndToEnd, ReaderFailuresNameTheLineAndWriteNothing)
 
 // A comma or a control byte in the source name would break the header the
 // name goes into; it is written as '_', so the tool reads its own file back.
-TEST(TextFormsEndToEnd, ProgramNamesInHeadersAreReadBack)
+void expect_program_names_read_back(const std::vector<std::pair<std::string, std::string>>& names)
 {
     const std::string image("\x01\x02\x03", 3);
-    const std::pair<std::string, std::string> names[] = {
-        {"my,prog", "MY_PROG"}, {"line\nfeed", "LINE_FEED"}, {"cr\rtab\tdel\x7F", "CR_TAB_DEL_"}};
     for (const auto& [stem, name] : names) {
         SCOPED_TRACE(stem);
         TempFolder folder;
@@ -171,6 +169,17 @@ TEST(TextFormsEndToEnd, ProgramNamesInHeadersAreReadBack)
         EXPECT_EQ(folder.read(stem + ".bas"),
                   crlf("999 DATA " + name + ".BIN,&H1000,&H1002,&H0\n1000 DATA 010203,06\n") + "\x1A");
     }
+}
+
+TEST(TextFormsEndToEnd, ProgramNamesWithCommasAreReadBack)
+{
+    expect_program_names_read_back({{"my,prog", "MY_PROG"}});
+}
+
+TEST(TextFormsEndToEnd, ProgramNamesWithControlBytesAreReadBack)
+{
+    SKIP_ON_WINDOWS_TOOL("file names with control bytes");
+    expect_program_names_read_back({{"line\nfeed", "LINE_FEED"}, {"cr\rtab\tdel\x7F", "CR_TAB_DEL_"}});
 }
 
 TEST(TextFormsEndToEnd, IntelHexAcceptedByObjcopy)

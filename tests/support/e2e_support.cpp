@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 TempFolder::TempFolder() {
@@ -60,34 +62,54 @@ std::vector<std::string> TempFolder::entries() const {
 
 namespace {
 
-// Replaces the forked child with hd61dis and args.
+// The command that runs the tool: the words of HD61_TOOL when it is set
+// (such as "wine build-windows/hd61dis.exe"), else the binary built here.
+std::vector<std::string> tool_command() {
+    const char* chosen = std::getenv("HD61_TOOL");
+    if (chosen == nullptr || chosen[0] == '\0') return {HD61DIS_BINARY};
+    std::vector<std::string> words;
+    std::istringstream text(chosen);
+    for (std::string word; text >> word;) words.push_back(word);
+    return words;
+}
+
+// Replaces the forked child with the tool and args.
 [[noreturn]] void exec_tool(const std::vector<std::string>& args) {
+    std::vector<std::string> command = tool_command();
+    command.insert(command.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    std::string binary = HD61DIS_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies(args);
-    for (auto& arg : copies) argv.push_back(arg.data());
+    for (auto& word : command) argv.push_back(word.data());
     argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
 }
 
 }  // namespace
 
+bool tool_runs_on_windows() {
+    const std::vector<std::string> command = tool_command();
+    const std::string& program = command.back();
+    return program.size() >= 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
+}
+
 ToolRun TempFolder::run(const std::vector<std::string>& args) const {
     return run(args, 0);
 }
 
-ToolRun TempFolder::run(const std::vector<std::string>& args, unsigned seconds) const {
-    const std::string capture = path_ + "/../" +
-                                std::filesystem::path(path_).filename().string() + ".console";
+namespace {
+
+// One run of the tool in folder, its console and errors captured in files
+// beside the folder.
+ToolRun run_in(const std::string& folder, const std::vector<std::string>& args, unsigned seconds) {
+    const std::string capture = folder + "/../" +
+                                std::filesystem::path(folder).filename().string() + ".console";
     const std::string error_capture = capture + ".errors";
     ToolRun result;
     const pid_t child = fork();
     if (child == 0) {
         FILE* out = std::fopen(capture.c_str(), "wb");
         FILE* err = std::fopen(error_capture.c_str(), "wb");
-        if (out == nullptr || err == nullptr || chdir(path_.c_str()) != 0) _exit(127);
+        if (out == nullptr || err == nullptr || chdir(folder.c_str()) != 0) _exit(127);
         dup2(fileno(out), STDOUT_FILENO);
         dup2(fileno(err), STDERR_FILENO);
         alarm(seconds);  // kept across execv; 0 sets no limit
@@ -104,6 +126,28 @@ ToolRun TempFolder::run(const std::vector<std::string>& args, unsigned seconds) 
     result.errors.assign(std::istreambuf_iterator<char>(errors_in), std::istreambuf_iterator<char>());
     errors_in.close();
     std::remove(error_capture.c_str());
+    return result;
+}
+
+// Under wine, now and then a start of the tool fails or hangs before the
+// tool runs: such a run prints nothing and fails. The tool itself prints a
+// line on every failure, so that run is repeated, twice at most.
+constexpr unsigned kWineRunLimit = 60;  // seconds, when the test sets none
+constexpr int kWineRepeats = 2;
+
+bool wine_did_not_start(const ToolRun& run) {
+    return run.console.empty() && run.errors.empty() && run.exit_status != 0;
+}
+
+}  // namespace
+
+ToolRun TempFolder::run(const std::vector<std::string>& args, unsigned seconds) const {
+    if (!tool_runs_on_windows()) return run_in(path_, args, seconds);
+    ToolRun result = run_in(path_, args, seconds != 0 ? seconds : kWineRunLimit);
+    for (int repeat = 0; repeat < kWineRepeats && wine_did_not_start(result); ++repeat) {
+        std::fprintf(stderr, "note: wine did not start %s; the run is repeated\n", args[0].c_str());
+        result = run_in(path_, args, seconds != 0 ? seconds : kWineRunLimit);
+    }
     return result;
 }
 

@@ -56,6 +56,15 @@ int start_tool(const std::string& folder, const std::vector<std::string>& args,
 // that ended it, or -1 after killing it when the time ran out.
 int wait_tool(int pid, int seconds);
 
+// True when the tool under test is the Windows build (HD61_TOOL names an
+// ".exe", run under wine).
+bool tool_runs_on_windows();
+
+// Skips a test of something Windows has no form of, naming it, when the tool
+// under test is the Windows build.
+#define SKIP_ON_WINDOWS_TOOL(what)                                        \
+    if (tool_runs_on_windows()) GTEST_SKIP() << "no Windows form: " << what
+
 // The banner every run prints first, and its text as the listing repeats it.
 inline const std::string kBannerText = "HD61700 DISASSEMBLER FOR DOS Rev 0.30";
 inline const std::string kBanner = kBannerText + "\n";
