@@ -38,11 +38,13 @@ AssemblyResult assemble_text(const std::string& text, const std::string& source_
     AssemblyRequest request;
     request.text = text;
     request.word_area_end = word_area_end;
+    // A relative picture name is looked for beside the source first, where
+    // the source file's own pictures are written, then as given.
     request.read_file = [&folder, style](const std::string& name, std::string& contents,
                                          std::string& reason) {
-        return read_whole_file(name, contents, reason) ||
-               (!folder.empty() && !is_rooted(name, style) &&
-                read_whole_file(folder + name, contents, reason));
+        return (!folder.empty() && !is_rooted(name, style) &&
+                read_whole_file(folder + name, contents, reason)) ||
+               read_whole_file(name, contents, reason);
     };
     const InstructionEncoder encoder;
     return assemble_source(request, encoder);

@@ -2,6 +2,7 @@
 // its own "/nc" writer and by hand.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -98,6 +99,29 @@ TEST(AssemblyEndToEnd, PicturesComeBackThroughIncbin)
     const ToolRun run = folder.run({"p.s", "--from", "asm", "/b", "-o", "again.bin", "-q"});
     EXPECT_EQ(run.exit_status, 0) << run.errors;
     EXPECT_EQ(folder.read("again.bin"), folder.read("p.bin"));
+}
+
+// A source in another folder takes its pictures from beside it, not a
+// picture of the same name in the current folder.
+TEST(AssemblyEndToEnd, PicturesAreTakenFromBesideTheSource)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.file("sub"));
+    std::string bytes(64, '\0');
+    std::string other(64, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(i * 37 + 5);
+        other[i] = static_cast<char>(i * 11 + 3);
+    }
+    folder.write("sub/p.bin", std::string("\xF8", 1) + bytes);
+    folder.write("q.bin", std::string("\xF8", 1) + other);
+    folder.write("symbol.h", "LOGO: SAB &H7001,&H7040,16\n");
+    ASSERT_EQ(folder.run({"sub/p.bin", "/adr", "0x7000", "/nc", "/img", "-q"}).exit_status, 0);
+    ASSERT_EQ(folder.run({"q.bin", "/adr", "0x7000", "/nc", "/img", "-q"}).exit_status, 0);
+    ASSERT_TRUE(folder.exists("sub/LOGO.bmp") && folder.exists("LOGO.bmp"));
+    const ToolRun run = folder.run({"sub/p.s", "--from", "asm", "/b", "-o", "sub/again.bin", "-q"});
+    EXPECT_EQ(run.exit_status, 0) << run.errors;
+    EXPECT_EQ(folder.read("sub/again.bin"), folder.read("sub/p.bin"));
 }
 
 }  // namespace
