@@ -7,6 +7,7 @@ StepOptions step_options(const RunContext& ctx, bool final_pass)
     options.word_area_last = ctx.state.word_area_last;
     options.data_tail = ctx.options.data_tail;
     options.split_at_call_labels = final_pass && ctx.options.split_mid_labels;
+    options.operands = final_pass;
     return options;
 }
 

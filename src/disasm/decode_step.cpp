@@ -151,7 +151,13 @@ Step next_step(const WorkImage& image, LabelStore& labels, Cursor cursor,
         return step;
     }
 
-    decode_into(b, DecodeMode{cursor.address, step.word_area}, step.instruction);
+    // "/d1" stops at an undefined mnemonic, so it needs the mnemonic.
+    const DecodeMode mode{cursor.address, step.word_area};
+    if (options.operands || options.data_tail == 2) {
+        decode_into(b, mode, step.instruction);
+    } else {
+        decode_flow_into(b, mode, step.instruction);
+    }
     uint16_t length = step.instruction.length;
     if (piece_span(step.word_area, length) > present) {
         step.instruction = Instruction{};

@@ -22,6 +22,9 @@ struct StepOptions {
     uint16_t word_area_last = 0;  // a pass in the word-wide area ends past this address
     uint16_t data_tail = 0;       // 1 "/d": stop at two zero bytes; 2 "/d1": also at "?"
     bool split_at_call_labels = false;  // "/m", final pass only
+    // False where only the pieces and their references matter (the analysis
+    // passes): an instruction step then leaves out the mnemonic and operands.
+    bool operands = true;
 };
 
 enum class StepKind : uint8_t {

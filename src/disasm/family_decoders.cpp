@@ -1,5 +1,9 @@
 #include "disasm/family_decoders.h"
 
+#include <array>
+
+#include "disasm/family_table.h"
+
 namespace {
 
 using namespace shape;
@@ -10,77 +14,77 @@ constexpr Operand make(OperandKind kind, unsigned value, uint8_t dress = 0, uint
 }
 
 // "$n" from bits 0 to 4 of b1.
-Operand r1(const Fields& f, uint8_t dress = 0)
+constexpr Operand r1(const Fields& f, uint8_t dress = 0)
 {
     return make(OperandKind::Register, f.b1 & 0x1F, dress);
 }
 
 // The second register: a specific register by k, or bits 0 to 4 of b2 when
 // k is 3.
-Operand second_register(const Fields& f, uint8_t dress)
+constexpr Operand second_register(const Fields& f, uint8_t dress)
 {
     return f.k == 3 ? make(OperandKind::Register, f.b2 & 0x1F, dress)
                     : make(OperandKind::SpecificRegister, f.k, dress);
 }
 
 // 0x50, 0x51 and 0xD0 name their register through b1 alone.
-Operand first_or_specific(const Fields& f, uint8_t dress)
+constexpr Operand first_or_specific(const Fields& f, uint8_t dress)
 {
     return f.k == 3 ? r1(f, dress) : make(OperandKind::SpecificRegister, f.k, dress);
 }
 
 // The count m + 1, after a comma.
-Operand count(const Fields& f)
+constexpr Operand count(const Fields& f)
 {
     return make(OperandKind::Decimal, f.m + 1, kCommaBefore);
 }
 
 // "(IX" or "(IZ" by b0, "+" or "-" by j, inner, ")".
-Operand indexed(const Fields& f, Operand inner, uint8_t dress)
+constexpr Operand indexed(const Fields& f, Operand inner, uint8_t dress)
 {
     inner.shape = static_cast<uint8_t>(dress | kIndexed | ((f.b0 & 1) ? kIndexZ : 0) |
                                        (f.j ? kIndexMinus : 0));
     return inner;
 }
 
-Operand name(NameGroup group, unsigned index, uint8_t dress = 0)
+constexpr Operand name(NameGroup group, unsigned index, uint8_t dress = 0)
 {
     return make(OperandKind::Name, name_row(group, index), dress);
 }
 
-void add(Instruction& d, Operand operand)
+constexpr void add(Instruction& d, Operand operand)
 {
     d.operands[d.operand_count++] = operand;
 }
 
-void refer(Instruction& d, AutoLabelKind kind, ReferenceForm form, uint16_t target)
+constexpr void refer(Instruction& d, AutoLabelKind kind, ReferenceForm form, uint16_t target)
 {
     d.references[d.reference_count++] = Reference{kind, form, target};
 }
 
-void set_mnemonic(Instruction& d, uint8_t stem, char width = 0)
+constexpr void set_mnemonic(Instruction& d, uint8_t stem, char width = 0)
 {
     d.mnemonic = Mnemonic{stem, width};
 }
 
-bool odd(const Fields& f)
+constexpr bool odd(const Fields& f)
 {
     return (f.b0 & 1) != 0;
 }
 
 // "P" families when the low four bits of b0 are at most 8, else "G".
-bool g_form(const Fields& f)
+constexpr bool g_form(const Fields& f)
 {
     return (f.b0 & 0x0F) > 8;
 }
 
-uint16_t word_value(const Fields& f)
+constexpr uint16_t word_value(const Fields& f)
 {
     return static_cast<uint16_t>(f.b3 * 256 + f.b2);
 }
 
 // A condition name before the target, unless the condition is 7 (none).
-void add_condition(Instruction& d, const Fields& f, uint8_t dress)
+constexpr void add_condition(Instruction& d, const Fields& f, uint8_t dress)
 {
     if ((f.b0 & 7) != 7) {
         add(d, name(condition_names, f.b0 & 7, dress));
@@ -88,7 +92,7 @@ void add_condition(Instruction& d, const Fields& f, uint8_t dress)
 }
 
 // A count operand and a third byte for the 0xDx forms of some families.
-void count_from(Instruction& d, const Fields& f, uint8_t first_with_count)
+constexpr void count_from(Instruction& d, const Fields& f, uint8_t first_with_count)
 {
     d.length = 2;
     if (f.b0 >= first_with_count) {
@@ -97,7 +101,7 @@ void count_from(Instruction& d, const Fields& f, uint8_t first_with_count)
     }
 }
 
-void arithmetic(const Fields& f, Instruction& d)
+constexpr void arithmetic(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, name_row(adc_names, f.b0 & 15), f.width);
     add(d, r1(f));
@@ -108,7 +112,7 @@ void arithmetic(const Fields& f, Instruction& d)
     d.length = (f.k == 3 || f.b0 >= 0xC0) ? 3 : 2;
 }
 
-void arithmetic_immediate(const Fields& f, Instruction& d)
+constexpr void arithmetic_immediate(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, name_row(adc_names, f.b0 & 15));
     add(d, r1(f));
@@ -116,7 +120,7 @@ void arithmetic_immediate(const Fields& f, Instruction& d)
     d.length = 3;
 }
 
-void bcd_block(const Fields& f, Instruction& d)
+constexpr void bcd_block(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, name_row(adbcm_names, ((f.b0 & 8) ? 2 : 0) + (f.b0 & 1)));
     add(d, r1(f));
@@ -125,7 +129,7 @@ void bcd_block(const Fields& f, Instruction& d)
     d.length = 3;
 }
 
-void bcd_block_immediate(const Fields& f, Instruction& d)
+constexpr void bcd_block_immediate(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, name_row(adc_names, f.b0 & 15), 'M');
     add(d, r1(f));
@@ -134,7 +138,7 @@ void bcd_block_immediate(const Fields& f, Instruction& d)
     d.length = 3;
 }
 
-void store_load_indirect(const Fields& f, Instruction& d)
+constexpr void store_load_indirect(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, odd(f) ? name_row(adc_names, 2) : name_row(st_names, 0), f.width);
     add(d, r1(f));
@@ -142,47 +146,47 @@ void store_load_indirect(const Fields& f, Instruction& d)
     d.length = f.k == 3 ? 3 : 2;
 }
 
-void store_load_lcd(const Fields& f, Instruction& d)
+constexpr void store_load_lcd(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, literal_stem(odd(f) ? LiteralStem::LDL : LiteralStem::STL), f.width);
     add(d, r1(f));
     count_from(d, f, 0xD2);
 }
 
-void store_lcd_immediate(const Fields& f, Instruction& d)
+constexpr void store_lcd_immediate(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, literal_stem(LiteralStem::STL));
     add(d, make(OperandKind::Hex, f.b1, 0, 1));
     d.length = 2;
 }
 
-void load_lcd_register(const Fields& f, Instruction& d)
+constexpr void load_lcd_register(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, literal_stem(LiteralStem::LDL));
     add(d, r1(f));
     d.length = 2;
 }
 
-uint8_t port_stem(const Fields& f, bool g)
+constexpr uint8_t port_stem(const Fields& f, bool g)
 {
     return static_cast<uint8_t>(literal_stem(g ? LiteralStem::GPO : LiteralStem::PPO) + f.k);
 }
 
-void port_output(const Fields& f, Instruction& d)
+constexpr void port_output(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, port_stem(f, g_form(f)), f.width);
     add(d, r1(f));
     count_from(d, f, 0xD4);
 }
 
-void port_output_immediate(const Fields& f, Instruction& d)
+constexpr void port_output_immediate(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, port_stem(f, false));
     add(d, make(OperandKind::Hex, f.b2, 0, 1));
     d.length = 3;
 }
 
-void specific_register(const Fields& f, Instruction& d)
+constexpr void specific_register(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, literal_stem(g_form(f) ? LiteralStem::GSR : LiteralStem::PSR), f.width);
     add(d, name(sx_names, f.k));
@@ -190,7 +194,7 @@ void specific_register(const Fields& f, Instruction& d)
     count_from(d, f, 0xD5);
 }
 
-void specific_register_set(const Fields& f, Instruction& d)
+constexpr void specific_register_set(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, literal_stem(LiteralStem::PSR));
     add(d, name(sx_names, f.k));
@@ -198,12 +202,12 @@ void specific_register_set(const Fields& f, Instruction& d)
     d.length = 2;
 }
 
-Operand status_name(const Fields& f)
+constexpr Operand status_name(const Fields& f)
 {
     return name(odd(f) ? ia_names : pe_names, f.k);
 }
 
-void status_register(const Fields& f, Instruction& d)
+constexpr void status_register(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, literal_stem(g_form(f) ? LiteralStem::GST : LiteralStem::PST));
     add(d, status_name(f));
@@ -211,7 +215,7 @@ void status_register(const Fields& f, Instruction& d)
     d.length = 2;
 }
 
-void status_immediate(const Fields& f, Instruction& d)
+constexpr void status_immediate(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, literal_stem(LiteralStem::PST));
     add(d, status_name(f));
@@ -219,7 +223,7 @@ void status_immediate(const Fields& f, Instruction& d)
     d.length = 3;
 }
 
-void status_get(const Fields& f, Instruction& d)
+constexpr void status_get(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, literal_stem(LiteralStem::GST));
     add(d, status_name(f));
@@ -227,35 +231,35 @@ void status_get(const Fields& f, Instruction& d)
     d.length = 2;
 }
 
-void rotate(const Fields& f, Instruction& d)
+constexpr void rotate(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, name_row(rod_names, f.k), f.width);
     add(d, r1(f));
     d.length = 2;
 }
 
-void digit(const Fields& f, Instruction& d)
+constexpr void digit(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, name_row(did_names, f.k), f.width);
     add(d, r1(f));
     count_from(d, f, 0xD0);
 }
 
-void compare(const Fields& f, Instruction& d)
+constexpr void compare(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, name_row(cmp_names, f.k), f.width);
     add(d, r1(f));
     count_from(d, f, 0xD0);
 }
 
-void digit_or_compare_byte(const Fields& f, Instruction& d)
+constexpr void digit_or_compare_byte(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, name_row(f.b0 == 0x5A ? did_names : cmp_names, f.k));
     add(d, r1(f));
     d.length = 2;
 }
 
-void indexed_transfer(const Fields& f, Instruction& d)
+constexpr void indexed_transfer(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, name_row(st_names, (f.b0 & 0x0E) >> 1), f.width);
     add(d, r1(f));
@@ -266,7 +270,7 @@ void indexed_transfer(const Fields& f, Instruction& d)
     d.length = (f.k == 3 || f.b0 >= 0xE0) ? 3 : 2;
 }
 
-void indexed_transfer_immediate(const Fields& f, Instruction& d)
+constexpr void indexed_transfer_immediate(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, name_row(st_names, (f.b0 & 0x0E) >> 1));
     add(d, r1(f));
@@ -274,7 +278,7 @@ void indexed_transfer_immediate(const Fields& f, Instruction& d)
     d.length = 3;
 }
 
-void indexed_arithmetic(const Fields& f, Instruction& d)
+constexpr void indexed_arithmetic(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, name_row(index_adc_names, (f.b0 & 6) >> 1), f.width);
     add(d, indexed(f, second_register(f, 0), 0));
@@ -282,7 +286,7 @@ void indexed_arithmetic(const Fields& f, Instruction& d)
     d.length = f.k == 3 ? 3 : 2;
 }
 
-void indexed_arithmetic_immediate(const Fields& f, Instruction& d)
+constexpr void indexed_arithmetic_immediate(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, name_row(index_adc_names, (f.b0 & 6) >> 1));
     add(d, indexed(f, make(OperandKind::Decimal, f.b2), 0));
@@ -290,7 +294,7 @@ void indexed_arithmetic_immediate(const Fields& f, Instruction& d)
     d.length = 3;
 }
 
-void push_pop(const Fields& f, Instruction& d)
+constexpr void push_pop(const Fields& f, Instruction& d)
 {
     const unsigned which = ((f.b0 & 8) ? 2 : 0) + (odd(f) ? 1 : 0);
     set_mnemonic(d, static_cast<uint8_t>(literal_stem(LiteralStem::PHS) + which), f.width);
@@ -305,7 +309,7 @@ void push_pop(const Fields& f, Instruction& d)
     }
 }
 
-void store_immediate(const Fields& f, Instruction& d)
+constexpr void store_immediate(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, name_row(st_names, 0));
     add(d, make(OperandKind::Decimal, f.b2, kCommaAfter));
@@ -313,7 +317,7 @@ void store_immediate(const Fields& f, Instruction& d)
     d.length = 3;
 }
 
-void store_immediate_direct(const Fields& f, Instruction& d)
+constexpr void store_immediate_direct(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, name_row(st_names, 0));
     add(d, make(OperandKind::Decimal, f.b2, kCommaAfter));
@@ -321,7 +325,7 @@ void store_immediate_direct(const Fields& f, Instruction& d)
     d.length = 3;
 }
 
-void store_word_immediate(const Fields& f, Instruction& d)
+constexpr void store_word_immediate(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, literal_stem(LiteralStem::STW));
     add(d, make(OperandKind::Word, word_value(f), kCommaAfter));
@@ -329,7 +333,7 @@ void store_word_immediate(const Fields& f, Instruction& d)
     d.length = 4;
 }
 
-void load_word_immediate(const Fields& f, Instruction& d)
+constexpr void load_word_immediate(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, literal_stem(LiteralStem::LDW));
     add(d, r1(f));
@@ -337,12 +341,12 @@ void load_word_immediate(const Fields& f, Instruction& d)
     d.length = 4;
 }
 
-Operand wide_name(const Fields& f)
+constexpr Operand wide_name(const Fields& f)
 {
     return name(odd(f) ? ss_names : ix_names, f.k);
 }
 
-void wide_register(const Fields& f, Instruction& d)
+constexpr void wide_register(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, literal_stem(g_form(f) ? LiteralStem::GRE : LiteralStem::PRE));
     add(d, wide_name(f));
@@ -350,7 +354,7 @@ void wide_register(const Fields& f, Instruction& d)
     d.length = 2;
 }
 
-void wide_register_immediate(const Fields& f, Instruction& d)
+constexpr void wide_register_immediate(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, literal_stem(LiteralStem::PRE));
     add(d, wide_name(f));
@@ -358,7 +362,7 @@ void wide_register_immediate(const Fields& f, Instruction& d)
     d.length = 4;
 }
 
-void jump_or_call(const Fields& f, Instruction& d)
+constexpr void jump_or_call(const Fields& f, Instruction& d)
 {
     const bool jump = (f.b0 & 0xF0) == 0x30;
     set_mnemonic(d, literal_stem(jump ? LiteralStem::JP : LiteralStem::CAL));
@@ -368,7 +372,7 @@ void jump_or_call(const Fields& f, Instruction& d)
     d.length = 3;
 }
 
-void relative_jump(const Fields& f, Instruction& d)
+constexpr void relative_jump(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, literal_stem(LiteralStem::JR));
     add_condition(d, f, kCommaAfter);
@@ -377,28 +381,28 @@ void relative_jump(const Fields& f, Instruction& d)
     d.length = 2;
 }
 
-void jump_register(const Fields& f, Instruction& d)
+constexpr void jump_register(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, literal_stem(LiteralStem::JP));
     add(d, r1(f));
     d.length = 2;
 }
 
-void jump_indirect(const Fields& f, Instruction& d)
+constexpr void jump_indirect(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, literal_stem(LiteralStem::JP));
     add(d, r1(f, kParentheses));
     d.length = 2;
 }
 
-void return_(const Fields& f, Instruction& d)
+constexpr void return_(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, literal_stem(LiteralStem::RTN));
     add_condition(d, f, 0);
     d.length = 1;
 }
 
-void single(const Fields& f, Instruction& d)
+constexpr void single(const Fields& f, Instruction& d)
 {
     set_mnemonic(d, name_row(single_names, f.b0 & 7));
     d.length = 1;
@@ -406,7 +410,7 @@ void single(const Fields& f, Instruction& d)
 
 // 0x5x: BUPS, BDNS with a byte count, SUP, SDN with a byte; 0xDx: BUP, BDN
 // alone, SUP, SDN with a register.
-void block_transfer(const Fields& f, Instruction& d)
+constexpr void block_transfer(const Fields& f, Instruction& d)
 {
     LiteralStem stem;
     if (f.b0 < 0x5C) {
@@ -428,9 +432,7 @@ void block_transfer(const Fields& f, Instruction& d)
     }
 }
 
-}  // namespace
-
-void decode_family(Family family, const Fields& f, Instruction& d)
+constexpr void decode_family_at(Family family, const Fields& f, Instruction& d)
 {
     switch (family) {
     case Family::Unassigned: break;
@@ -476,7 +478,7 @@ void decode_family(Family family, const Fields& f, Instruction& d)
     }
 }
 
-bool takes_jr_suffix(Family family)
+constexpr bool suffix_family(Family family)
 {
     switch (family) {
     case Family::Arithmetic:
@@ -498,9 +500,45 @@ bool takes_jr_suffix(Family family)
     }
 }
 
-uint16_t relative_target(uint16_t address, bool word_area, uint8_t d, unsigned position)
+// Per first byte: the base length for the two readings of k, and what
+// the family adds to the instruction's references. The decoders are run
+// once for each first byte when the program is built.
+constexpr std::array<FlowInfo, 256> build_flow_table()
 {
-    const int p = static_cast<int>(word_area ? (position >> 1) : position);
-    const int displacement = d < 0x80 ? d : -(d & 0x7F);
-    return static_cast<uint16_t>(address + p - 1 + displacement);
+    std::array<FlowInfo, 256> table{};
+    for (unsigned b0 = 0; b0 < 256; ++b0) {
+        FlowInfo& info = table[b0];
+        const Family family = kFamilyTable[b0];
+        for (unsigned k = 0; k < 4; ++k) {
+            Fields f;
+            f.b0 = static_cast<uint8_t>(b0);
+            f.b1 = static_cast<uint8_t>(k << 5);
+            f.k = k;
+            Instruction d;
+            decode_family_at(family, f, d);
+            info.length[k == 3 ? 1 : 0] = d.length;
+            info.refers = info.refers || d.reference_count != 0;
+        }
+        info.suffix = suffix_family(family);
+    }
+    return table;
+}
+
+constexpr std::array<FlowInfo, 256> kFlowTable = build_flow_table();
+
+}  // namespace
+
+void decode_family(Family family, const Fields& f, Instruction& d)
+{
+    decode_family_at(family, f, d);
+}
+
+bool takes_jr_suffix(Family family)
+{
+    return suffix_family(family);
+}
+
+const FlowInfo& flow_info(uint8_t b0)
+{
+    return kFlowTable[b0];
 }

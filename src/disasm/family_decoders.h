@@ -27,4 +27,21 @@ bool takes_jr_suffix(Family family);
 // counted from the displacement byte itself, in sign and magnitude (0x80 is
 // 0); inside the word-wide area the position is halved, as two bytes make
 // one address there.
-uint16_t relative_target(uint16_t address, bool word_area, uint8_t d, unsigned position);
+constexpr uint16_t relative_target(uint16_t address, bool word_area, uint8_t d, unsigned position)
+{
+    const int p = static_cast<int>(word_area ? (position >> 1) : position);
+    const int displacement = d < 0x80 ? d : -(d & 0x7F);
+    return static_cast<uint16_t>(address + p - 1 + displacement);
+}
+
+// What the passes need of an instruction before its operands, by first
+// byte: its length before any ",JR" suffix (by whether k is 3; no other
+// bit changes it), whether the family itself refers to an address, and
+// whether bit 7 of the second byte adds the suffix.
+struct FlowInfo {
+    uint8_t length[2] = {};  // k below 3, k == 3
+    bool refers = false;
+    bool suffix = false;
+};
+
+const FlowInfo& flow_info(uint8_t b0);

@@ -14,6 +14,11 @@ Instruction decode(const uint8_t* bytes, DecodeMode mode);
 // fills its own record this way).
 void decode_into(const uint8_t* bytes, DecodeMode mode, Instruction& out);
 
+// The family, length and references alone, as the analysis passes need
+// them: the same as decode_into for those fields, while the mnemonic and
+// the operands are left out wherever leaving them out saves work.
+void decode_flow_into(const uint8_t* bytes, DecodeMode mode, Instruction& out);
+
 // True when the mnemonic's text holds "?" (the undefined instructions
 // that "/d1" stops at).
 bool has_question_mark(Mnemonic mnemonic);

@@ -585,3 +585,34 @@ TEST(OpcodeMap, RelativeSuffixTargets)
         EXPECT_EQ(suffix->target, row.target);
     }
 }
+
+// The analysis passes read only the family, length and references; the
+// shortcut that gives them must agree with the full decoder on every first
+// and second byte, in and out of the word-wide area.
+TEST(OpcodeMap, FlowDecodingAgreesWithTheFullDecoder)
+{
+    const uint8_t tails[][2] = {{0x00, 0x00}, {0xFF, 0xFF}, {0x85, 0x3C}, {0x7F, 0x80}};
+    for (unsigned b0 = 0; b0 < 256; ++b0) {
+        for (unsigned b1 = 0; b1 < 256; ++b1) {
+            for (const auto& tail : tails) {
+                for (const bool word_area : {false, true}) {
+                    const uint8_t bytes[4] = {static_cast<uint8_t>(b0), static_cast<uint8_t>(b1),
+                                              tail[0], tail[1]};
+                    const DecodeMode mode{static_cast<uint16_t>(0x7000 + b1), word_area};
+                    const Instruction full = decode(bytes, mode);
+                    Instruction flow;
+                    decode_flow_into(bytes, mode, flow);
+                    ASSERT_EQ(flow.family, full.family) << b0 << " " << b1;
+                    ASSERT_EQ(flow.length, full.length) << b0 << " " << b1;
+                    ASSERT_EQ(flow.reference_count, full.reference_count) << b0 << " " << b1;
+                    for (unsigned i = 0; i < full.reference_count; ++i) {
+                        EXPECT_EQ(flow.references[i].kind, full.references[i].kind);
+                        EXPECT_EQ(flow.references[i].form, full.references[i].form);
+                        EXPECT_EQ(flow.references[i].target, full.references[i].target)
+                            << b0 << " " << b1;
+                    }
+                }
+            }
+        }
+    }
+}
