@@ -1,8 +1,8 @@
 #pragma once
-// The record of one line built from texts: the data renderers fill it and
-// write_list_line lays it out (the symbol file reader also splits its lines
-// into it). Instruction lines need no record: they are written straight
-// from the decoded instruction.
+// The record of one line built from texts: a picture's "#INCBIN" line is
+// filled into it and write_list_line lays it out. Instruction lines and the
+// other data lines need no record: they are written straight into the
+// output.
 #include <cstdint>
 #include <string>
 
