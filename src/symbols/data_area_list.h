@@ -40,14 +40,20 @@ public:
     void set_capacity(size_t capacity) { capacity_ = capacity; }
 
 private:
-    uint32_t next_unclaimed_slot(uint32_t slot);
+    void claim_free_slots(uint32_t start, uint32_t end, uint32_t number);
+    void set_slot(uint32_t slot, uint32_t number);
+
+    // A slot holding this number looks in wide_first_at_.
+    static constexpr uint16_t kWideSlot = 0xFFFF;
 
     std::vector<DataArea> areas_;
-    // 65536 slots once an area exists: the first area containing each
-    // address, -1 for none.
-    std::vector<int32_t> first_at_;
-    // Skip links over slots of first_at_ already claimed, so that each slot
-    // is written once however much the areas overlap.
-    std::vector<uint32_t> next_unclaimed_;
+    // 65536 slots once an area exists: 1 + the index of the first area
+    // containing each address, 0 for none, kWideSlot past 65 534 areas.
+    std::vector<uint16_t> first_at_;
+    std::vector<int32_t> wide_first_at_;  // 65536 slots once a number is wide
+    // One bit per slot already claimed, and one per 64 slots all claimed,
+    // so that each slot is written once however much the areas overlap.
+    std::vector<uint64_t> claimed_;
+    std::vector<uint64_t> full_words_;
     size_t capacity_ = kDefaultAreaCapacity;
 };
