@@ -18,11 +18,10 @@ uint16_t address_of(const DataOutput& out, uint32_t offset)
     return static_cast<uint16_t>(out.image.start_address + offset);
 }
 
+// The byte at offset, 0 past the image.
 uint8_t image_byte(const DataOutput& out, uint32_t offset)
 {
-    uint8_t value = 0;
-    read_image_bytes(out.image, offset, &value, 1);
-    return value;
+    return offset < out.image.size() ? out.image.bytes[offset] : 0;
 }
 
 // Looks the label up (marking it used) and reports whether there is one.
@@ -147,12 +146,11 @@ bool is_string_character(uint8_t value)
 void finish_string(DataOutput& out, DataLine& line, const std::string& text)
 {
     const int length = static_cast<int>(text.size());
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    quoted += text;
-    quoted += '"';
-    line.operands = quoted;
+    char quoted[kStringLimit + 2];
+    quoted[0] = '"';
+    text.copy(quoted + 1, text.size());
+    quoted[text.size() + 1] = '"';
+    line.operands = std::string_view(quoted, text.size() + 2);
     int shown = std::min(length, 4);
     for (int j = 0; j < shown; ++j) {
         line.bytes[j] = static_cast<uint8_t>(text[static_cast<size_t>(j)]);
