@@ -128,7 +128,14 @@ void print_pass_end(std::ostream& console, int pass_count)
 // references: where "--xref" records the pass's references, or null.
 void full_pass(RunContext& ctx, const StepOptions& options, CrossReferences* references)
 {
+    // Instructions that refer to nothing change nothing here but the
+    // cursor, unless "/lo" looks inside them or their path is recorded.
+    const bool skip_plain = !ctx.options.label_offsets && references == nullptr;
     for (;;) {
+        if (skip_plain) {
+            ctx.state.cursor =
+                skip_plain_instructions(ctx.image, ctx.labels, ctx.state.cursor, options);
+        }
         const Step step = next_step(ctx.image, ctx.labels, ctx.state.cursor, options);
         apply_step_labels(ctx, step);
         if (references != nullptr) {

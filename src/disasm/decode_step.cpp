@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "disasm/family_decoders.h"
 #include "disasm/opcode_map.h"
 
 namespace {
@@ -174,6 +175,35 @@ Step next_step(const WorkImage& image, LabelStore& labels, Cursor cursor,
     }
     advance(step, image, options, length);
     return step;
+}
+
+Cursor skip_plain_instructions(const WorkImage& image, const LabelStore& labels, Cursor cursor,
+                               const StepOptions& options)
+{
+    if (options.word_area_end != 0 || options.data_tail != 0 || options.split_at_call_labels) {
+        return cursor;
+    }
+    const bool areas = !labels.areas.empty();
+    const uint8_t* const bytes = image.bytes.data();
+    const size_t size = image.size();
+    for (;;) {
+        if (fetch_count(image.read_limit, cursor.offset) != 4 || size_t{cursor.offset} + 4 > size ||
+            (areas && data_area_at(labels, cursor.address) != nullptr)) {
+            return cursor;
+        }
+        const uint8_t* const b = bytes + cursor.offset;
+        const FlowInfo& info = flow_info(b[0]);
+        if (info.refers || ((b[1] & 0x80) != 0 && info.suffix)) {
+            return cursor;
+        }
+        const uint16_t length = info.length[(b[1] & 0x60) == 0x60 ? 1 : 0];
+        const uint32_t next = uint32_t{cursor.address} + length;
+        if (next >= 0xFFFF || static_cast<uint16_t>(next) > image.end_address) {
+            return cursor;
+        }
+        cursor.address = static_cast<uint16_t>(next);
+        cursor.offset = static_cast<uint16_t>(cursor.offset + length);
+    }
 }
 
 int32_t first_inner_label(const LabelStore& labels, uint16_t address, uint16_t length)

@@ -63,6 +63,16 @@ struct Step {
 Step next_step(const WorkImage& image, LabelStore& labels, Cursor cursor,
                const StepOptions& options);
 
+// Where the first piece from cursor lies that is not a plain instruction:
+// one that refers to no address, lies outside the data areas and the
+// word-wide area, has its four bytes in the image and does not end the
+// pass. Taking the steps of such instructions would change nothing but the
+// cursor in an analysis pass without "/d", "/d1", "/lo" or a record of the
+// references, so such a pass skips them. With "/w", "/d" or "/d1" nothing
+// is skipped.
+Cursor skip_plain_instructions(const WorkImage& image, const LabelStore& labels, Cursor cursor,
+                               const StepOptions& options);
+
 // "/lo": the first address strictly inside the instruction at address (not
 // past 0xFFFF) that holds a label, or -1. It is reported as a jump target.
 int32_t first_inner_label(const LabelStore& labels, uint16_t address, uint16_t length);

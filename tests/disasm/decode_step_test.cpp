@@ -214,3 +214,55 @@ TEST_F(DecodeStepTest, FirstInnerLabelLooksStrictlyInside)
 }
 
 }  // namespace
+
+// Skipping stops exactly at the first step that is not a plain
+// instruction: one with references, a data piece, a cut or stop, or the
+// step that ends the pass. Random images, with and without a data area,
+// at random places and near the end of memory and of the read limit.
+TEST_F(DecodeStepTest, SkippingPlainInstructionsStopsWhereStepsWouldMatter)
+{
+    options.operands = false;
+    uint32_t seed = 61700;
+    const auto next_random = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const uint16_t start = round % 3 == 0 ? static_cast<uint16_t>(0x10000 - 64 - round % 7)
+                                              : static_cast<uint16_t>(next_random() * 2);
+        std::vector<uint8_t> bytes(1 + next_random() % 64);
+        for (uint8_t& b : bytes) {
+            b = static_cast<uint8_t>(next_random());
+        }
+        image = image_of(start, bytes);
+        if (round % 4 == 1) {
+            image.read_limit = static_cast<uint16_t>(bytes.size() - next_random() % 4);
+        }
+        reset_label_store(labels);
+        if (round % 2 == 1) {
+            add_data_area(labels, DataAreaKind::Bytes,
+                          static_cast<uint16_t>(start + next_random() % bytes.size()), 3, 0);
+        }
+        Cursor cursor{start, 0};
+        for (;;) {
+            const Cursor skipped = skip_plain_instructions(image, labels, cursor, options);
+            // The read limit lets four bytes be fetched (0 stands for 65536).
+            const auto four_fetched = [this](uint16_t offset) {
+                return static_cast<uint16_t>(image.read_limit - 4) > offset ||
+                       static_cast<uint16_t>(image.read_limit - offset) == 4;
+            };
+            Step step = next_step(image, labels, cursor, options);
+            while (step.kind == StepKind::Instruction && !step.ends_pass &&
+                   step.instruction.reference_count == 0 &&
+                   size_t{step.at.offset} + 4 <= image.size() && four_fetched(step.at.offset)) {
+                step = next_step(image, labels, step.next, options);
+            }
+            ASSERT_EQ(skipped.address, step.at.address) << round;
+            ASSERT_EQ(skipped.offset, step.at.offset) << round;
+            if (step.ends_pass) {
+                break;
+            }
+            cursor = step.next;
+        }
+    }
+}
