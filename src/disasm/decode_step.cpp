@@ -185,9 +185,13 @@ Cursor skip_plain_instructions(const WorkImage& image, const LabelStore& labels,
     }
     const bool areas = !labels.areas.empty();
     const uint8_t* const bytes = image.bytes.data();
-    const size_t size = image.size();
+    // Four bytes are fetched while offset + 4 stays within the read limit,
+    // and for a limit of 0 (65536) or one below 4 within the image (see
+    // fetch_count).
+    const uint32_t limit = image.read_limit >= 4 ? image.read_limit : 65536;
+    const uint32_t fetch_end = std::min<uint32_t>(limit, image.size());
     for (;;) {
-        if (fetch_count(image.read_limit, cursor.offset) != 4 || size_t{cursor.offset} + 4 > size ||
+        if (uint32_t{cursor.offset} + 4 > fetch_end ||
             (areas && data_area_at(labels, cursor.address) != nullptr)) {
             return cursor;
         }
