@@ -11,6 +11,9 @@
 
 namespace {
 
+// The block in which a spill file is read back.
+constexpr size_t kSpillBlock = 1u << 15;
+
 bool write_text(int fd, std::string_view data)
 {
     return write_all(fd, data.data(), data.size());
@@ -114,6 +117,32 @@ bool check_target(PendingOutput& output, const FileIdentity& protect, unsigned& 
     return true;
 }
 
+// Creates the temporary file that holds output.path's content: a short name
+// of its own in the output's folder, so that the final rename never crosses
+// file systems and any name that could be created directly can be written.
+// Standard output is held in the folder for temporary files.
+bool create_temporary(PendingOutput& output)
+{
+    std::string name = (to_standard_output(output) ? temporary_folder()
+                                                   : folder_of(output.path, host_path_style())) +
+                       ".hd61dis-XXXXXX";
+    const int fd = create_listed_temp(name);
+    if (fd < 0) {
+        return fail_with_errno(output);
+    }
+    output.fd = fd;
+    output.temp_path = name;
+    return true;
+}
+
+// Drops output with the reason given.
+bool fail_with(PendingOutput& output, const std::string& failure)
+{
+    output.failure = failure;
+    abandon_output(output);
+    return false;
+}
+
 }  // namespace
 
 PendingOutput::~PendingOutput()
@@ -160,19 +189,10 @@ bool begin_output(PendingOutput& output, const std::string& path, const FileIden
     if (!to_standard_output(output) && !check_target(output, protect, mode)) {
         return false;
     }
-    // A short name of its own in the output's folder: the final rename never
-    // crosses file systems, and any name that could be created directly can
-    // be written. Standard output is held in the folder for temporary files.
-    std::string name = (to_standard_output(output) ? temporary_folder()
-                                                   : folder_of(path, host_path_style())) +
-                       ".hd61dis-XXXXXX";
-    const int fd = create_listed_temp(name);
-    if (fd < 0) {
-        return fail_with_errno(output);
+    if (!create_temporary(output)) {
+        return false;
     }
-    output.fd = fd;
-    output.temp_path = name;
-    if (!set_file_mode(fd, mode)) {
+    if (!set_file_mode(output.fd, mode)) {
         fail_with_errno(output);
         abandon_output(output);
         return false;
@@ -245,6 +265,53 @@ bool commit_output(PendingOutput& output, const std::string& data)
         return false;
     }
     return publish_output(output);
+}
+
+bool begin_spill(PendingOutput& spill, const std::string& path)
+{
+    abandon_output(spill);
+    spill.path = path;
+    spill.failure.clear();
+    spill.lf_line_ends = false;
+    spill.held_cr = false;
+    return create_temporary(spill);
+}
+
+bool append_spill(PendingOutput& output, PendingOutput& spill, std::string& buffer,
+                  std::string* copy)
+{
+    if (output.fd < 0) {
+        return false;
+    }
+    if (spill.fd >= 0 && !seek_descriptor(spill.fd, 0)) {
+        fail_with_errno(spill);
+        abandon_output(spill);
+    }
+    bool appended = spill.fd >= 0;
+    while (appended) {
+        buffer.resize(kSpillBlock);
+        const long long got = read_some(spill.fd, buffer.data(), buffer.size());
+        if (got == 0) {
+            break;
+        }
+        if (got < 0) {
+            fail_with_errno(spill);
+            appended = false;
+            break;
+        }
+        buffer.resize(static_cast<size_t>(got));
+        if (copy != nullptr) {
+            copy->append(buffer);
+        }
+        if (!write_output_part(output, buffer)) {
+            buffer.clear();
+            abandon_output(spill);
+            return false;
+        }
+    }
+    buffer.clear();
+    abandon_output(spill);
+    return appended || fail_with(output, spill.failure);
 }
 
 void abandon_output(PendingOutput& output)
