@@ -28,19 +28,14 @@ void BodyIndex::note_piece(uint16_t address, uint32_t span, bool labelled, bool 
 {
     const uint32_t count = span < kAddressCount ? span : kAddressCount;
     int32_t ordinal = -1;  // a data piece's, once it covers a labelled address first
-    for (uint32_t k = 0; k < count; ++k) {
-        const uint16_t at = static_cast<uint16_t>(address + k);
-        if (!labelled_.contains(at)) {
-            continue;
-        }
-        const size_t slot = labelled_.rank(at);
+    for_each_labelled(address, count, [&](uint16_t, size_t slot) {
         if ((flags_[slot] & kCovered) != 0) {
-            continue;
+            return;
         }
         if (!data) {
             flags_[slot] = static_cast<uint8_t>(kCovered | (labelled ? kLabelled : 0));
             values_[slot] = address;
-            continue;
+            return;
         }
         // No more data pieces are listed than there are labelled addresses,
         // so the ordinal fits 16 bits.
@@ -50,7 +45,7 @@ void BodyIndex::note_piece(uint16_t address, uint32_t span, bool labelled, bool 
         }
         flags_[slot] = kCovered | kData;
         values_[slot] = static_cast<uint16_t>(ordinal);
-    }
+    });
 }
 
 void BodyIndex::finish()
@@ -68,14 +63,9 @@ void BodyIndex::settle(const DataPiece& piece, uint16_t ordinal)
 {
     bool found = false;
     uint16_t latest = 0;
-    for (uint32_t k = 0; k < piece.span; ++k) {
-        const uint16_t at = static_cast<uint16_t>(piece.address + k);
-        if (!labelled_.contains(at)) {
-            continue;
-        }
-        const size_t slot = labelled_.rank(at);
+    for_each_labelled(piece.address, piece.span, [&](uint16_t at, size_t slot) {
         if ((flags_[slot] & (kData | kSettled)) != kData || values_[slot] != ordinal) {
-            continue;
+            return;
         }
         if (label_lines_.contains(at)) {
             found = true;
@@ -83,7 +73,7 @@ void BodyIndex::settle(const DataPiece& piece, uint16_t ordinal)
         }
         flags_[slot] = static_cast<uint8_t>(flags_[slot] | kSettled | (found ? kHasBase : 0));
         values_[slot] = latest;
-    }
+    });
 }
 
 LabelPlace BodyIndex::place_of(uint16_t address) const

@@ -6,6 +6,7 @@
 // source header defines from it the used labels inside the image that
 // begin no line. It keeps three bytes per labelled address and a few bit
 // sets, where a table of every piece and address would take a megabyte.
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,32 @@ private:
         uint32_t span;
     };
     void settle(const DataPiece& piece, uint16_t ordinal);
+
+    // Calls visit(address, slot) for each labelled address of the count
+    // (at most 65536) from first, wrapping, in that order. The walk goes a
+    // word of the set at a time; ranks are taken once and counted on.
+    template <typename Visit>
+    void for_each_labelled(uint16_t first, uint32_t count, Visit visit) const
+    {
+        bool ranked = false;
+        size_t slot = 0;
+        for (uint32_t k = 0; k < count;) {
+            const uint16_t at = static_cast<uint16_t>(first + k);
+            const uint32_t room = 64 - (at & 63u);
+            const uint32_t taken = count - k < room ? count - k : room;
+            uint64_t members = labelled_.members_from(at, taken);
+            if (at == 0) {
+                ranked = false;  // past the wrap the ranks begin again
+            }
+            for (; members != 0; members &= members - 1) {
+                const uint16_t member = static_cast<uint16_t>(at + std::countr_zero(members));
+                slot = ranked ? slot + 1 : labelled_.rank(member);
+                ranked = true;
+                visit(member, slot);
+            }
+            k += taken;
+        }
+    }
 
     AddressSet labelled_;
     AddressSet label_lines_;

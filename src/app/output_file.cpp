@@ -135,6 +135,20 @@ bool create_temporary(PendingOutput& output)
     return true;
 }
 
+// Writes data ahead of the commit; false (and the temporary file removed)
+// when that fails.
+bool write_part(PendingOutput& output, std::string_view data)
+{
+    const bool written = output.fd >= 0 && write_content(output, data);
+    if (!written && output.fd >= 0) {
+        fail_with_errno(output);
+    }
+    if (!written) {
+        abandon_output(output);
+    }
+    return written;
+}
+
 // Drops output with the reason given.
 bool fail_with(PendingOutput& output, const std::string& failure)
 {
@@ -202,14 +216,8 @@ bool begin_output(PendingOutput& output, const std::string& path, const FileIden
 
 bool write_output_part(PendingOutput& output, std::string& data)
 {
-    const bool written = output.fd >= 0 && write_content(output, data);
-    if (!written && output.fd >= 0) {
-        fail_with_errno(output);
-    }
+    const bool written = write_part(output, data);
     data.clear();
-    if (!written) {
-        abandon_output(output);
-    }
     return written;
 }
 
@@ -288,8 +296,8 @@ bool append_spill(PendingOutput& output, PendingOutput& spill, std::string& buff
         abandon_output(spill);
     }
     bool appended = spill.fd >= 0;
+    buffer.resize(kSpillBlock);
     while (appended) {
-        buffer.resize(kSpillBlock);
         const long long got = read_some(spill.fd, buffer.data(), buffer.size());
         if (got == 0) {
             break;
@@ -299,11 +307,11 @@ bool append_spill(PendingOutput& output, PendingOutput& spill, std::string& buff
             appended = false;
             break;
         }
-        buffer.resize(static_cast<size_t>(got));
+        const std::string_view block(buffer.data(), static_cast<size_t>(got));
         if (copy != nullptr) {
-            copy->append(buffer);
+            copy->append(block);
         }
-        if (!write_output_part(output, buffer)) {
+        if (!write_part(output, block)) {
             buffer.clear();
             abandon_output(spill);
             return false;
