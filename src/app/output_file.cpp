@@ -291,35 +291,28 @@ bool append_spill(PendingOutput& output, PendingOutput& spill, std::string& buff
     if (output.fd < 0) {
         return false;
     }
-    if (spill.fd >= 0 && !seek_descriptor(spill.fd, 0)) {
+    const bool held = spill.fd >= 0;
+    bool read = held && seek_descriptor(spill.fd, 0);
+    if (held && !read) {
         fail_with_errno(spill);
-        abandon_output(spill);
     }
-    bool appended = spill.fd >= 0;
+    bool written = true;
     buffer.resize(kSpillBlock);
-    while (appended) {
+    while (read && written) {
         const long long got = read_some(spill.fd, buffer.data(), buffer.size());
-        if (got == 0) {
-            break;
-        }
-        if (got < 0) {
-            fail_with_errno(spill);
-            appended = false;
+        if (got <= 0) {
+            read = got == 0 || fail_with_errno(spill);
             break;
         }
         const std::string_view block(buffer.data(), static_cast<size_t>(got));
         if (copy != nullptr) {
             copy->append(block);
         }
-        if (!write_part(output, block)) {
-            buffer.clear();
-            abandon_output(spill);
-            return false;
-        }
+        written = write_part(output, block);
     }
     buffer.clear();
     abandon_output(spill);
-    return appended || fail_with(output, spill.failure);
+    return written && (read || fail_with(output, spill.failure));
 }
 
 void abandon_output(PendingOutput& output)
