@@ -25,19 +25,27 @@ protected:
     BodyIndex index;
 };
 
-void expect_place(const BodyIndex& index, uint16_t address, Piece piece, uint16_t base,
-                  bool flag)
+struct Expected {
+    uint16_t address;
+    Piece piece;
+    uint16_t base;  // Instruction: the line's address; Data: the label line's, when flag
+    bool flag;      // Instruction: labelled; Data: has_base
+};
+
+void expect_places(const BodyIndex& index, const std::vector<Expected>& expected)
 {
-    SCOPED_TRACE(address);
-    const LabelPlace place = index.place_of(address);
-    EXPECT_EQ(place.piece, piece);
-    if (piece == Piece::Instruction) {
-        EXPECT_EQ(place.base, base);
-        EXPECT_EQ(place.labelled, flag);
-    } else if (piece == Piece::Data) {
-        EXPECT_EQ(place.has_base, flag);
-        if (flag) {
-            EXPECT_EQ(place.base, base);
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.address);
+        const LabelPlace place = index.place_of(e.address);
+        EXPECT_EQ(place.piece, e.piece);
+        if (e.piece == Piece::Instruction) {
+            EXPECT_EQ(place.base, e.base);
+            EXPECT_EQ(place.labelled, e.flag);
+        } else if (e.piece == Piece::Data) {
+            EXPECT_EQ(place.has_base, e.flag);
+            if (e.flag) {
+                EXPECT_EQ(place.base, e.base);
+            }
         }
     }
 }
@@ -50,14 +58,16 @@ TEST_F(BodyIndexTest, InstructionPiecesKeepTheFirstLineThatCoversEachLabel)
     index.note_piece(0x003F, 3, false, false);  // crosses a word of the set
     index.note_piece(0x0041, 2, true, false);   // 0x0041 was covered already
     index.finish();
-    expect_place(index, 0xFFFE, Piece::Instruction, 0xFFFE, true);
-    expect_place(index, 0xFFFF, Piece::Instruction, 0xFFFE, true);
-    expect_place(index, 0x0000, Piece::Instruction, 0xFFFE, true);
-    expect_place(index, 0x0001, Piece::Instruction, 0xFFFE, true);
-    expect_place(index, 0x0040, Piece::Instruction, 0x003F, false);
-    expect_place(index, 0x0041, Piece::Instruction, 0x003F, false);
-    expect_place(index, 0x0090, Piece::None, 0, false);
-    expect_place(index, 0x0050, Piece::None, 0, false);  // no label there
+    expect_places(index, {
+        {0xFFFE, Piece::Instruction, 0xFFFE, true},
+        {0xFFFF, Piece::Instruction, 0xFFFE, true},
+        {0x0000, Piece::Instruction, 0xFFFE, true},
+        {0x0001, Piece::Instruction, 0xFFFE, true},
+        {0x0040, Piece::Instruction, 0x003F, false},
+        {0x0041, Piece::Instruction, 0x003F, false},
+        {0x0090, Piece::None, 0, false},
+        {0x0050, Piece::None, 0, false},  // no label there
+    });
 }
 
 TEST_F(BodyIndexTest, DataPiecesTakeTheLatestLabelLineAtOrBelow)
@@ -78,14 +88,16 @@ TEST_F(BodyIndexTest, DataPiecesTakeTheLatestLabelLineAtOrBelow)
     index.note_label_line(0xFFFF);
     index.note_piece(0xFFFF, 4, false, true);
     index.finish();
-    expect_place(index, 0x10, Piece::Data, 0x10, true);
-    expect_place(index, 0x12, Piece::Data, 0x10, true);
-    expect_place(index, 0x14, Piece::Data, 0x14, true);
-    expect_place(index, 0x16, Piece::Data, 0x14, true);
-    expect_place(index, 0x20, Piece::Data, 0x20, true);
-    expect_place(index, 0x22, Piece::Data, 0, false);
-    expect_place(index, 0x32, Piece::Data, 0x30, true);
-    expect_place(index, 0x0002, Piece::Data, 0xFFFF, true);
+    expect_places(index, {
+        {0x10, Piece::Data, 0x10, true},
+        {0x12, Piece::Data, 0x10, true},
+        {0x14, Piece::Data, 0x14, true},
+        {0x16, Piece::Data, 0x14, true},
+        {0x20, Piece::Data, 0x20, true},
+        {0x22, Piece::Data, 0, false},
+        {0x32, Piece::Data, 0x30, true},
+        {0x0002, Piece::Data, 0xFFFF, true},
+    });
     EXPECT_TRUE(index.label_line_at(0x14));
     EXPECT_FALSE(index.label_line_at(0x12));
 }
@@ -99,8 +111,10 @@ TEST_F(BodyIndexTest, ALabelIsSettledByTheFirstDataPieceOnly)
     index.note_piece(0x0000, 4, false, true);
     index.note_piece(0x0002, 4, false, true);
     index.finish();
-    expect_place(index, 0x0002, Piece::Data, 0x0001, true);
-    expect_place(index, 0x0004, Piece::Data, 0, false);
+    expect_places(index, {
+        {0x0002, Piece::Data, 0x0001, true},
+        {0x0004, Piece::Data, 0, false},
+    });
 }
 
 TEST_F(BodyIndexTest, APieceOfTheWholeAddressSpaceCoversEveryLabelOnce)
@@ -109,9 +123,11 @@ TEST_F(BodyIndexTest, APieceOfTheWholeAddressSpaceCoversEveryLabelOnce)
     index.note_label_line(0x8000);
     index.note_piece(0x8000, 0x20000, false, true);  // more than the space: taken as 65536
     index.finish();
-    expect_place(index, 0x8000, Piece::Data, 0x8000, true);
-    expect_place(index, 0xFFFF, Piece::Data, 0x8000, true);
-    expect_place(index, 0x0000, Piece::Data, 0x8000, true);
+    expect_places(index, {
+        {0x8000, Piece::Data, 0x8000, true},
+        {0xFFFF, Piece::Data, 0x8000, true},
+        {0x0000, Piece::Data, 0x8000, true},
+    });
 }
 
 }  // namespace

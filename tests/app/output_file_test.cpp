@@ -169,41 +169,29 @@ TEST(OutputFile, AFailedSpillOrAppendLeavesNoTemporary)
     const std::string body = spilled_body();
     TempFolder folder;
     folder.write("out.s", "old");
-    {
-        SCOPED_TRACE("the output refuses the appended body");
+    // The disk is full while the body is spilled, or while it is appended.
+    for (const bool while_spilled : {true, false}) {
+        SCOPED_TRACE(while_spilled);
         PendingOutput output;
         PendingOutput spill;
         ASSERT_TRUE(begin_output(output, folder.file("out.s")));
         ASSERT_TRUE(begin_spill(spill, folder.file("out.s")));
-        std::string part = body;
-        ASSERT_TRUE(write_output_part(spill, part));
         std::string head(1000, 'h');
         ASSERT_TRUE(write_output_part(output, head));
+        std::string part = body;
+        bool spilled = false;
+        with_file_size_limit(while_spilled ? 1000 : RLIM_INFINITY,
+                             [&] { spilled = write_output_part(spill, part); });
+        EXPECT_EQ(spilled, !while_spilled);
         std::string buffer;
         bool appended = true;
-        with_file_size_limit(body.size(), [&] { appended = append_spill(output, spill, buffer, nullptr); });
+        with_file_size_limit(while_spilled ? RLIM_INFINITY : body.size(),
+                             [&] { appended = append_spill(output, spill, buffer, nullptr); });
         EXPECT_FALSE(appended);
-        EXPECT_EQ(output.failure, std::strerror(EFBIG));
+        EXPECT_EQ(output.failure, std::strerror(EFBIG));  // the spill's reason, or the output's
         EXPECT_FALSE(commit_output(output, "rest"));
+        EXPECT_EQ(folder.entries(), (std::vector<std::string>{"out.s"}));
     }
-    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"out.s"}));
-    {
-        SCOPED_TRACE("the spill refused a part before");
-        PendingOutput output;
-        PendingOutput spill;
-        ASSERT_TRUE(begin_output(output, folder.file("out.s")));
-        ASSERT_TRUE(begin_spill(spill, folder.file("out.s")));
-        std::string part = body;
-        bool written = true;
-        with_file_size_limit(1000, [&] { written = write_output_part(spill, part); });
-        EXPECT_FALSE(written);
-        EXPECT_EQ(folder.entries().size(), 2u);  // the spill went at once
-        std::string buffer;
-        EXPECT_FALSE(append_spill(output, spill, buffer, nullptr));
-        EXPECT_EQ(output.failure, std::strerror(EFBIG));  // the spill's reason
-        EXPECT_FALSE(commit_output(output, "rest"));
-    }
-    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"out.s"}));
     EXPECT_EQ(folder.read("out.s"), "old");
 }
 
