@@ -74,11 +74,12 @@ TEST(LongOptions, ASourceOnStandardOutputHoldsItsBodyInTheTemporaryFolder)
     ASSERT_EQ(folder.run({"p.bin", "/adr", "0x7000", "/nc"}).exit_status, 0);
     const std::string source = folder.read("p.s");
     std::filesystem::create_directory(folder.file("tmp"));
-    // The temporary folder the POSIX build takes; the Windows build asks
-    // its own system, whose folder is not looked at here.
-    setenv("TMPDIR", (folder.file("tmp") + "/").c_str(), 1);
+    // The temporary folder the POSIX build takes. The Windows build asks its
+    // own system, and wine would keep files of its own there.
+    const bool posix = !tool_runs_on_windows();
+    if (posix) setenv("TMPDIR", (folder.file("tmp") + "/").c_str(), 1);
     const ToolRun run = folder.run({"p.bin", "/adr", "0x7000", "/nc", "-o", "-", "--eol", "lf"});
-    unsetenv("TMPDIR");
+    if (posix) unsetenv("TMPDIR");
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.console, without_cr(source));
     EXPECT_TRUE(std::filesystem::is_empty(folder.file("tmp")));
