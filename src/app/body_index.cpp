@@ -10,6 +10,7 @@ enum Flag : uint8_t {
     kLabelled = 4,  // instruction: a label line heads it
     kSettled = 8,   // data: the value is no ordinal any more
     kHasBase = 16,  // data: the value is the latest label line start
+    kLabelLine = 32,
 };
 
 }  // namespace
@@ -33,7 +34,7 @@ void BodyIndex::note_piece(uint16_t address, uint32_t span, bool labelled, bool 
             return;
         }
         if (!data) {
-            flags_[slot] = static_cast<uint8_t>(kCovered | (labelled ? kLabelled : 0));
+            flags_[slot] |= static_cast<uint8_t>(kCovered | (labelled ? kLabelled : 0));
             values_[slot] = address;
             return;
         }
@@ -43,9 +44,21 @@ void BodyIndex::note_piece(uint16_t address, uint32_t span, bool labelled, bool 
             ordinal = static_cast<int32_t>(data_pieces_.size());
             data_pieces_.push_back(DataPiece{address, count});
         }
-        flags_[slot] = kCovered | kData;
+        flags_[slot] |= kCovered | kData;
         values_[slot] = static_cast<uint16_t>(ordinal);
     });
+}
+
+void BodyIndex::note_label_line(uint16_t address)
+{
+    if (labelled_.contains(address)) {
+        flags_[labelled_.rank(address)] |= kLabelLine;
+    }
+}
+
+bool BodyIndex::label_line_at(uint16_t address) const
+{
+    return labelled_.contains(address) && (flags_[labelled_.rank(address)] & kLabelLine) != 0;
 }
 
 void BodyIndex::finish()
@@ -67,7 +80,7 @@ void BodyIndex::settle(const DataPiece& piece, uint16_t ordinal)
         if ((flags_[slot] & (kData | kSettled)) != kData || values_[slot] != ordinal) {
             return;
         }
-        if (label_lines_.contains(at)) {
+        if ((flags_[slot] & kLabelLine) != 0) {
             found = true;
             latest = at;
         }

@@ -4,8 +4,8 @@
 // covered it (an instruction line, or a stretch handed to the data
 // renderers), and the addresses at which a label line was written. The
 // source header defines from it the used labels inside the image that
-// begin no line. It keeps three bytes per labelled address and a few bit
-// sets, where a table of every piece and address would take a megabyte.
+// begin no line. It keeps three bytes per labelled address and a bit set,
+// where a table of every piece and address would take a megabyte.
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -34,12 +34,14 @@ public:
     // A piece written, in the order of the body: span addresses from address
     // (wrapping), labelled when a label line heads an instruction line.
     void note_piece(uint16_t address, uint32_t span, bool labelled, bool data);
-    void note_label_line(uint16_t address) { label_lines_.insert(address); }
+    // A label line written at address; only those at labelled addresses
+    // are ever asked for, so only they are kept.
+    void note_label_line(uint16_t address);
 
     // After the last piece: settles the data pieces' latest label lines.
     void finish();
 
-    bool label_line_at(uint16_t address) const { return label_lines_.contains(address); }
+    bool label_line_at(uint16_t address) const;
     // After finish(): the place of an address that held a label at start().
     LabelPlace place_of(uint16_t address) const;
 
@@ -77,7 +79,6 @@ private:
     }
 
     AddressSet labelled_;
-    AddressSet label_lines_;
     // Per labelled address, in address order: the flags below, and the
     // line's address (instruction), the data piece's ordinal (data, until
     // finish()) or the latest label line start (data, after it).
