@@ -2,9 +2,9 @@
 // Where the labels stand in a source body, noted while the final pass
 // writes it: for every address that holds a label, the first piece that
 // covered it (an instruction line, or a stretch handed to the data
-// renderers), and the addresses at which a label line was written. The
-// source header defines from it the used labels inside the image that
-// begin no line. It keeps three bytes per labelled address and a bit set,
+// renderers), and whether a label line was written there. The source
+// header defines from it the used labels inside the image that begin no
+// line. It keeps three bytes per labelled address and a bit set,
 // where a table of every piece and address would take a megabyte.
 #include <bit>
 #include <cstdint>
