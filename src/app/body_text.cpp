@@ -2,14 +2,15 @@
 
 void move_body_text(RunState& state)
 {
-    std::string* text = state.output;
-    if (text == nullptr) {
-        return;
+    if (state.output != nullptr && state.output_file != nullptr) {
+        write_output_part(*state.output_file, *state.output);
     }
-    if (state.output_file != nullptr) {
-        write_output_part(*state.output_file, *text);
-    } else if (state.held_output != nullptr) {
-        state.held_output->emplace_back(*text);
-        text->clear();
+}
+
+void pass_on_text(TextOutlet& outlet, std::string& text)
+{
+    if (outlet.copy != nullptr) {
+        outlet.copy->append(text);
     }
+    write_output_part(outlet.file, text);
 }

@@ -3,15 +3,17 @@
 // renderers collect in one text, which is moved on whenever it has grown
 // past a chunk, so that a long body is never held whole.
 #include <cstddef>
+#include <string>
 
+#include "app/output_file.h"
 #include "app/run_state.h"
 
 constexpr size_t kBodyChunk = 1u << 15;
 
-// Moves state.output on: to the listing file (state.output_file), or into
-// a held chunk of its own size (state.held_output) for a source body, whose
-// file can only be written after the pass. Nothing happens when neither is
-// set.
+// Moves state.output on to state.output_file: the listing file, or the
+// spill file that holds a source body until the file's header is known.
+// Nothing happens when either is unset. A failed write is kept in the
+// file, whose commit then fails.
 void move_body_text(RunState& state);
 
 // Checked after every line: moves the text on once it holds a chunk.
@@ -21,3 +23,14 @@ inline void spill_body_text(RunState& state)
         move_body_text(state);
     }
 }
+
+// Where the text written after the final pass goes: the output file, and
+// with "--verify" a copy of the whole source as well.
+struct TextOutlet {
+    PendingOutput& file;
+    std::string* copy = nullptr;
+};
+
+// Hands text on to outlet and empties it. A failed write is kept in the
+// file, whose commit then fails.
+void pass_on_text(TextOutlet& outlet, std::string& text);

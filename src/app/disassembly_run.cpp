@@ -1,6 +1,7 @@
 #include "app/disassembly_run.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,22 +31,23 @@ namespace {
 constexpr size_t kTextRoom = kBodyChunk + 4096;
 
 // The body of the final pass and where it goes: a listing is streamed to
-// its file in chunks; a source body is held in chunks (so that it never
-// needs one large block), as the file's header is known only once the pass
-// is over, and its pieces are noted for that header.
+// its file in chunks. A source file's header is known only once the pass
+// is over, so its body is streamed to a spill file beside it, to be
+// appended behind the header, and where its labels stand is noted for
+// that header.
 struct BodyOutput {
     PendingOutput file;
     std::string text;
     bool streamed = false;
-    std::vector<std::string> held;
-    WrittenBody written;
+    PendingOutput spill;
+    bool spill_begun = false;
+    std::optional<BodyIndex> index;
 };
-
 
 void note_piece(BodyOutput& body, uint16_t address, uint32_t span, bool labelled, bool data)
 {
-    if (!body.streamed) {
-        note_written_piece(body.written, address, span, labelled, data);
+    if (body.index) {
+        body.index->note_piece(address, span, labelled, data);
     }
 }
 
@@ -135,8 +137,8 @@ void write_step(RunContext& ctx, BodyOutput& body, FinalPassLines& lines, const 
         assembles_otherwise(lines, step)
             ? write_step_as_bytes(step, lines.names, lines.layout, lines.buffer)
             : write_step_lines(step, lines.names, lines.layout, lines.buffer);
-    if (labelled && ctx.state.label_line_marks != nullptr) {
-        (*ctx.state.label_line_marks)[step.at.address] = 1;
+    if (labelled && ctx.state.body_index != nullptr) {
+        ctx.state.body_index->note_label_line(step.at.address);
     }
     note_piece(body, step.at.address, static_cast<uint16_t>(step.next.address - step.at.address),
                labelled, false);
@@ -195,32 +197,47 @@ void write_image_end(RunContext& ctx, BodyOutput& body, bool consumed)
     }
 }
 
+void report_failure(RunContext& ctx, const PendingOutput& file, const char* message)
+{
+    print_console(ctx.console, "%s", message);
+    print_diagnostic(ctx.diagnostics, "%s: %s", file.path.c_str(), file.failure.c_str());
+}
+
+// Opens what the body goes to: the listing file, or for a source file the
+// spill file and the index of its labels. False after a failure is
+// reported. A spill file that cannot be made is reported where the source
+// file is made, which fails there as well.
+bool open_body(RunContext& ctx, BodyOutput& body)
+{
+    body.streamed = !ctx.options.source_mode;
+    if (!body.streamed) {
+        body.spill_begun = begin_spill(body.spill, ctx.output_name);
+        body.index.emplace();
+        body.index->start(ctx.labels);
+        return true;
+    }
+    if (!begin_output(body.file, ctx.output_name, ctx.source_identity)) {
+        report_failure(ctx, body.file, "File Create Error.\n");
+        return false;
+    }
+    body.file.lf_line_ends = ctx.options.lf_line_ends;
+    return true;
+}
+
 // The run state's body output points at body until the body is written.
 void attach_body(RunState& state, BodyOutput& body)
 {
     body.text.reserve(kTextRoom);
     state.output = &body.text;
-    if (body.streamed) {
-        state.output_file = &body.file;
-    } else {
-        state.held_output = &body.held;
-        body.written.label_lines.assign(65536, 0);
-        state.label_line_marks = &body.written.label_lines;
-    }
+    state.output_file = body.streamed ? &body.file : &body.spill;
+    state.body_index = body.index ? &*body.index : nullptr;
 }
 
 void detach_body(RunState& state)
 {
     state.output = nullptr;
     state.output_file = nullptr;
-    state.held_output = nullptr;
-    state.label_line_marks = nullptr;
-}
-
-void report_failure(RunContext& ctx, const PendingOutput& file, const char* message)
-{
-    print_console(ctx.console, "%s", message);
-    print_diagnostic(ctx.diagnostics, "%s: %s", file.path.c_str(), file.failure.c_str());
+    state.body_index = nullptr;
 }
 
 // The pictures follow the listing or source file that names them, in the
@@ -241,36 +258,47 @@ int publish_pictures(RunContext& ctx)
     return 0;
 }
 
-// After the final pass: a source file gets its header and the held body,
-// a listing its trailer; then the file, the exported symbols and the
+// After the final pass, a source file: its header, then the body read back
+// from the spill file, each part copied to copy too when given. False
+// after a failure to create the file is reported; a failed write is kept
+// in the file, whose commit then fails.
+bool write_source_file(RunContext& ctx, BodyOutput& body, std::string* copy)
+{
+    write_output_part(body.spill, body.text);  // the rest of the body
+    if (!begin_output(body.file, ctx.output_name, ctx.source_identity)) {
+        report_failure(ctx, body.file, "File Create Error.\n");
+        return false;
+    }
+    if (!body.spill_begun) {
+        // The spill file could not be made where the source file now could.
+        body.file.failure = body.spill.failure;
+        abandon_output(body.file);
+        report_failure(ctx, body.file, "File Create Error.\n");
+        return false;
+    }
+    body.file.lf_line_ends = ctx.options.lf_line_ends;
+    body.index->finish();
+    TextOutlet outlet{body.file, copy};
+    write_source_header(ctx, *body.index, body.text, outlet);
+    append_spill(body.file, body.spill, body.text, copy);
+    return true;
+}
+
+// After the final pass: a source file gets its header and the body, a
+// listing its trailer; then the file, the exported symbols and the
 // pictures are committed, and with "--verify" the source is checked.
 int finish_body(RunContext& ctx, BodyOutput& body, PendingOutput& symbols)
 {
     const RunOptions& options = ctx.options;
-    bool written = true;
     std::string verified_text;
     if (options.source_mode) {
-        if (!begin_output(body.file, ctx.output_name, ctx.source_identity)) {
-            report_failure(ctx, body.file, "File Create Error.\n");
+        if (!write_source_file(ctx, body, options.verify ? &verified_text : nullptr)) {
             return 1;
-        }
-        body.file.lf_line_ends = options.lf_line_ends;
-        std::string header = build_source_header(ctx, body.written);
-        if (options.verify) {
-            verified_text = header;
-            for (const std::string& chunk : body.held) {
-                verified_text += chunk;
-            }
-            verified_text += body.text;
-        }
-        written = write_output_part(body.file, header);
-        for (std::string& chunk : body.held) {
-            written = written && write_output_part(body.file, chunk);
         }
     } else {
         append_listing_trailer(ctx, body.text, body.file);
     }
-    if (!written || !commit_output(body.file, body.text)) {
+    if (!commit_output(body.file, body.text)) {
         report_failure(ctx, body.file, "List File Write Error.\n");
         return 1;
     }
@@ -320,12 +348,9 @@ int disassemble_image(RunContext& ctx)
     }
 
     BodyOutput body;
-    body.streamed = !options.source_mode;
-    if (body.streamed && !begin_output(body.file, ctx.output_name, ctx.source_identity)) {
-        report_failure(ctx, body.file, "File Create Error.\n");
+    if (!open_body(ctx, body)) {
         return 1;
     }
-    body.file.lf_line_ends = options.lf_line_ends;
     attach_body(ctx.state, body);
     if (body.streamed) {
         append_listing_header(ctx, body.text);

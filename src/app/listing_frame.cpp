@@ -9,45 +9,10 @@ namespace {
 
 constexpr const char* kBannerName = "HD61700 DISASSEMBLER FOR DOS ";
 constexpr const char* kBannerRevision = "Rev 0.30";
-constexpr size_t kAddressCount = 65536;
 
 bool inside_image(const WorkImage& image, uint16_t address)
 {
     return address >= image.start_address && address <= image.end_address;
-}
-
-// Where each used label inside the image stands in the body, to define the
-// ones that begin no line relative to the line that holds them.
-struct BodyIndex {
-    std::vector<int32_t> piece_at;        // first written piece covering an address
-    std::vector<int32_t> labelled_start;  // in data pieces: latest labelled line start at or below
-};
-
-BodyIndex index_body(const LabelStore& labels, const WrittenBody& written)
-{
-    BodyIndex index;
-    index.piece_at.assign(kAddressCount, -1);
-    index.labelled_start.assign(kAddressCount, -1);
-    for (size_t p = 0; p < written.pieces.size(); ++p) {
-        const WrittenPiece& piece = written.pieces[p];
-        const uint32_t span = piece.span < kAddressCount ? piece.span : kAddressCount;
-        int32_t latest = -1;
-        for (uint32_t k = 0; k < span; ++k) {
-            const uint16_t address = static_cast<uint16_t>(piece.address + k);
-            if (index.piece_at[address] >= 0) {
-                continue;
-            }
-            index.piece_at[address] = static_cast<int32_t>(p);
-            if (!piece.data) {
-                continue;
-            }
-            if (label_at(labels, address) != nullptr && written.label_lines[address] != 0) {
-                latest = address;
-            }
-            index.labelled_start[address] = latest;
-        }
-    }
-    return index;
 }
 
 // A text as "%s" shows it: up to any NUL, with each "\n" as CR LF.
@@ -81,40 +46,28 @@ void put_relative_definition(LineBuffer& out, const LabelEntry& entry, std::stri
 }
 
 // An EQU line for a used label inside the image that begins no line, or
-// nothing when a line begins with it.
+// nothing when a line begins with it. It is defined relative to the label
+// of the line that holds it where there is one.
 void put_inner_definition(LineBuffer& out, const LabelStore& labels, const BodyIndex& index,
-                          const WrittenBody& written, const LabelEntry& entry,
-                          const std::string& comment)
+                          const LabelEntry& entry, const std::string& comment)
 {
     const bool first_here = label_at(labels, entry.address) == &entry;
-    const int32_t covering = index.piece_at[entry.address];
-    std::string_view base;
-    uint16_t base_address = 0;
-    if (covering >= 0) {
-        const WrittenPiece& piece = written.pieces[covering];
-        if (!piece.data) {
-            const LabelEntry* line_label = piece.labelled ? label_at(labels, piece.address) : nullptr;
-            if (first_here && piece.address == entry.address && line_label == &entry) {
-                return;
-            }
-            if (line_label != nullptr) {
-                base = line_label->name;
-            }
-            base_address = piece.address;
-        } else {
-            if (first_here && written.label_lines[entry.address] != 0) {
-                return;
-            }
-            const int32_t start = index.labelled_start[entry.address];
-            if (start >= 0) {
-                base = label_at(labels, static_cast<uint16_t>(start))->name;
-                base_address = static_cast<uint16_t>(start);
-            }
+    const LabelPlace place = index.place_of(entry.address);
+    const LabelEntry* base = nullptr;
+    if (place.piece == LabelPlace::Piece::Instruction) {
+        base = place.labelled ? label_at(labels, place.base) : nullptr;
+        if (first_here && place.base == entry.address && base == &entry) {
+            return;
         }
+    } else if (place.piece == LabelPlace::Piece::Data) {
+        if (first_here && index.label_line_at(entry.address)) {
+            return;
+        }
+        base = place.has_base ? label_at(labels, place.base) : nullptr;
     }
-    if (!base.empty()) {
-        put_relative_definition(out, entry, base,
-                                static_cast<uint16_t>(entry.address - base_address), comment);
+    if (base != nullptr && !base->name.empty()) {
+        put_relative_definition(out, entry, base->name,
+                                static_cast<uint16_t>(entry.address - place.base), comment);
     } else {
         put_address_definition(out, entry, comment);
     }
@@ -136,12 +89,6 @@ void put_map_entry(LineBuffer& out, const LabelEntry& entry, bool ends_line)
 }
 
 }  // namespace
-
-void note_written_piece(WrittenBody& body, uint16_t address, uint32_t span, bool labelled,
-                        bool data)
-{
-    body.pieces.push_back(WrittenPiece{span, address, labelled, data});
-}
 
 void append_listing_header(const RunContext& ctx, std::string& out)
 {
@@ -178,17 +125,16 @@ void append_listing_trailer(const RunContext& ctx, std::string& out, PendingOutp
     append_text(out, " EXECUTE ADDRESS = %04Xh\n", image.execute_address);
 }
 
-std::string build_source_header(RunContext& ctx, const WrittenBody& written)
+void write_source_header(RunContext& ctx, const BodyIndex& index, std::string& out,
+                         TextOutlet& outlet)
 {
     const LabelStore& labels = ctx.labels;
     const WorkImage& image = ctx.image;
-    std::string out;
     append_text(out, "\n;%s%s - ", kBannerName, kBannerRevision);
     append_text(out, "DISASSEMBLY LIST OF [%s]\n\n", ctx.options.source_name.c_str());
     if (!labels.entries.empty()) {
         // One walk in list order: a used label outside the image is defined
         // by its address, one inside it only when it begins no line.
-        const BodyIndex index = index_body(labels, written);
         const CrossReferences* references =
             ctx.options.cross_references ? &ctx.cross_references : nullptr;
         LineBuffer lines(out);
@@ -200,9 +146,12 @@ std::string build_source_header(RunContext& ctx, const WrittenBody& written)
             const std::string comment =
                 with_cross_references(entry.comment, references, entry.address);
             if (inside_image(image, entry.address)) {
-                put_inner_definition(lines, labels, index, written, entry, comment);
+                put_inner_definition(lines, labels, index, entry, comment);
             } else {
                 put_address_definition(lines, entry, comment);
+            }
+            if (out.size() >= kBodyChunk) {
+                pass_on_text(outlet, out);
             }
         }
         lines.flush();
@@ -211,5 +160,5 @@ std::string build_source_header(RunContext& ctx, const WrittenBody& written)
     if (image.execute_address != 0) {
         append_text(out, "START\t%s\n\n", ctx.start_label.c_str());
     }
-    return out;
+    pass_on_text(outlet, out);
 }

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The block in which a spill file is read back.
+constexpr size_t kSpillBlock = 1u << 15;
+
 bool write_text(int fd, std::string_view data)
 {
     return write_all(fd, data.data(), data.size());
@@ -114,6 +117,46 @@ bool check_target(PendingOutput& output, const FileIdentity& protect, unsigned& 
     return true;
 }
 
+// Creates the temporary file that holds output.path's content: a short name
+// of its own in the output's folder, so that the final rename never crosses
+// file systems and any name that could be created directly can be written.
+// Standard output is held in the folder for temporary files.
+bool create_temporary(PendingOutput& output)
+{
+    std::string name = (to_standard_output(output) ? temporary_folder()
+                                                   : folder_of(output.path, host_path_style())) +
+                       ".hd61dis-XXXXXX";
+    const int fd = create_listed_temp(name);
+    if (fd < 0) {
+        return fail_with_errno(output);
+    }
+    output.fd = fd;
+    output.temp_path = name;
+    return true;
+}
+
+// Writes data ahead of the commit; false (and the temporary file removed)
+// when that fails.
+bool write_part(PendingOutput& output, std::string_view data)
+{
+    const bool written = output.fd >= 0 && write_content(output, data);
+    if (!written && output.fd >= 0) {
+        fail_with_errno(output);
+    }
+    if (!written) {
+        abandon_output(output);
+    }
+    return written;
+}
+
+// Drops output with the reason given.
+bool fail_with(PendingOutput& output, const std::string& failure)
+{
+    output.failure = failure;
+    abandon_output(output);
+    return false;
+}
+
 }  // namespace
 
 PendingOutput::~PendingOutput()
@@ -160,19 +203,10 @@ bool begin_output(PendingOutput& output, const std::string& path, const FileIden
     if (!to_standard_output(output) && !check_target(output, protect, mode)) {
         return false;
     }
-    // A short name of its own in the output's folder: the final rename never
-    // crosses file systems, and any name that could be created directly can
-    // be written. Standard output is held in the folder for temporary files.
-    std::string name = (to_standard_output(output) ? temporary_folder()
-                                                   : folder_of(path, host_path_style())) +
-                       ".hd61dis-XXXXXX";
-    const int fd = create_listed_temp(name);
-    if (fd < 0) {
-        return fail_with_errno(output);
+    if (!create_temporary(output)) {
+        return false;
     }
-    output.fd = fd;
-    output.temp_path = name;
-    if (!set_file_mode(fd, mode)) {
+    if (!set_file_mode(output.fd, mode)) {
         fail_with_errno(output);
         abandon_output(output);
         return false;
@@ -182,14 +216,8 @@ bool begin_output(PendingOutput& output, const std::string& path, const FileIden
 
 bool write_output_part(PendingOutput& output, std::string& data)
 {
-    const bool written = output.fd >= 0 && write_content(output, data);
-    if (!written && output.fd >= 0) {
-        fail_with_errno(output);
-    }
+    const bool written = write_part(output, data);
     data.clear();
-    if (!written) {
-        abandon_output(output);
-    }
     return written;
 }
 
@@ -245,6 +273,46 @@ bool commit_output(PendingOutput& output, const std::string& data)
         return false;
     }
     return publish_output(output);
+}
+
+bool begin_spill(PendingOutput& spill, const std::string& path)
+{
+    abandon_output(spill);
+    spill.path = path;
+    spill.failure.clear();
+    spill.lf_line_ends = false;
+    spill.held_cr = false;
+    return create_temporary(spill);
+}
+
+bool append_spill(PendingOutput& output, PendingOutput& spill, std::string& buffer,
+                  std::string* copy)
+{
+    if (output.fd < 0) {
+        return false;
+    }
+    const bool held = spill.fd >= 0;
+    bool read = held && seek_descriptor(spill.fd, 0);
+    if (held && !read) {
+        fail_with_errno(spill);
+    }
+    bool written = true;
+    buffer.resize(kSpillBlock);
+    while (read && written) {
+        const long long got = read_some(spill.fd, buffer.data(), buffer.size());
+        if (got <= 0) {
+            read = got == 0 || fail_with_errno(spill);
+            break;
+        }
+        const std::string_view block(buffer.data(), static_cast<size_t>(got));
+        if (copy != nullptr) {
+            copy->append(block);
+        }
+        written = write_part(output, block);
+    }
+    buffer.clear();
+    abandon_output(spill);
+    return written && (read || fail_with(output, spill.failure));
 }
 
 void abandon_output(PendingOutput& output)

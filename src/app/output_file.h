@@ -50,5 +50,19 @@ bool publish_output(PendingOutput& output);
 // Writes data, finishes and publishes in one step.
 bool commit_output(PendingOutput& output, const std::string& data);
 
+// Creates an unnamed temporary file where path's own would be held, for a
+// part of the output that is written ahead and read back before the
+// commit (a body whose header comes later). It is listed as every
+// temporary file is, so a stopped or failed run leaves it behind neither.
+// False with the reason when it cannot be created.
+bool begin_spill(PendingOutput& spill, const std::string& path);
+
+// Appends what was written to spill to output, block by block through
+// buffer, and removes spill; each block goes to copy as well when one is
+// given. False when reading or writing fails or spill failed before: output
+// is abandoned then, with the reason.
+bool append_spill(PendingOutput& output, PendingOutput& spill, std::string& buffer,
+                  std::string* copy);
+
 // Removes the temporary file, if one is held.
 void abandon_output(PendingOutput& output);

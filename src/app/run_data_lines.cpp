@@ -15,8 +15,8 @@ RunDataLines::RunDataLines(RunContext& ctx)
 
 void RunDataLines::line_written(uint16_t address, bool labelled)
 {
-    if (labelled && ctx_.state.label_line_marks != nullptr) {
-        (*ctx_.state.label_line_marks)[address] = 1;
+    if (labelled && ctx_.state.body_index != nullptr) {
+        ctx_.state.body_index->note_label_line(address);
     }
     spill_body_text(ctx_.state);
 }

@@ -3,10 +3,10 @@
 // which text buffer receives the body lines.
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "disasm/decode_step.h"
+#include "app/body_index.h"
 #include "app/output_file.h"
+#include "disasm/decode_step.h"
 
 struct RunState {
     Cursor cursor;
@@ -21,10 +21,10 @@ struct RunState {
     // or a DB conversion); every "\n" is stored as CR LF. Null when none is open.
     std::string* output = nullptr;
     // Where a long body goes chunk by chunk (spill_body_text): the listing
-    // file, or the held chunks of a source body.
+    // file, or the spill file of a source body.
     PendingOutput* output_file = nullptr;
-    std::vector<std::string>* held_output = nullptr;
-    // When set (source files), the data renderers mark each address at which
-    // they write a label line; the source header needs to know them.
-    std::vector<uint8_t>* label_line_marks = nullptr;
+    // When set (source files), the final pass and the data renderers note
+    // each address at which they write a label line; the source header
+    // needs to know them.
+    BodyIndex* body_index = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,25 @@ TEST(LongOptions, OutputNamedOrOnStandardOutput)
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.errors, "hd61dis: p.bin: it is the source file\n");
     EXPECT_EQ(folder.read("p.bin"), kImage);
+}
+
+TEST(LongOptions, ASourceOnStandardOutputHoldsItsBodyInTheTemporaryFolder)
+{
+    TempFolder folder;
+    folder.write("p.bin", kImage);
+    ASSERT_EQ(folder.run({"p.bin", "/adr", "0x7000", "/nc"}).exit_status, 0);
+    const std::string source = folder.read("p.s");
+    std::filesystem::create_directory(folder.file("tmp"));
+    // The temporary folder the POSIX build takes. The Windows build asks its
+    // own system, and wine would keep files of its own there.
+    const bool posix = !tool_runs_on_windows();
+    if (posix) setenv("TMPDIR", (folder.file("tmp") + "/").c_str(), 1);
+    const ToolRun run = folder.run({"p.bin", "/adr", "0x7000", "/nc", "-o", "-", "--eol", "lf"});
+    if (posix) unsetenv("TMPDIR");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.console, without_cr(source));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.file("tmp")));
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"p.bin", "p.s", "tmp"}));
 }
 
 TEST(LongOptions, OutputInAPipeline)

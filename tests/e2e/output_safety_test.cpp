@@ -253,6 +253,50 @@ TEST(OutputSafety, AFullDiskReportsAndKeepsOlderFiles)
     EXPECT_TRUE(temporaries(folder).empty());
 }
 
+// An image of mixed instructions, of a few kilobytes as source.
+std::string mixed_image()
+{
+    std::string image;
+    uint32_t state = 61700;
+    for (int k = 0; k < 3000; ++k) {
+        state = state * 1103515245u + 12345u;
+        image += static_cast<char>(state >> 23);
+    }
+    return image;
+}
+
+TEST(OutputSafety, ASourceThatCannotBeWrittenWholeLeavesNothing)
+{
+    TempFolder folder;
+    folder.write("m.bin", mixed_image());
+    const std::vector<std::string> args{"m.bin", "/adr", "0", "/nc"};
+    ASSERT_EQ(folder.run(args).exit_status, 0);
+    const std::string source = folder.read("m.s");
+    const std::string org = "\r\nORG\t&H0000\r\n\r\n";
+    ASSERT_NE(source.find(org), std::string::npos);
+    const size_t header = source.find(org) + org.size();
+    const size_t body = source.size() - header;
+    ASSERT_GT(body, header);  // the body is held beside the file first
+    std::filesystem::create_directory(folder.file("console"));
+    // Too small for the body while the pass writes it, and for the file
+    // once the body is appended to the header.
+    for (const size_t limit : {body - 1, source.size() - 1}) {
+        SCOPED_TRACE(limit);
+        folder.write("m.s", "older");
+        const int pid = start_with_limit(folder, args, static_cast<long>(limit), "console/run");
+        EXPECT_EQ(wait_tool(pid, 30), 1);
+        EXPECT_NE(folder.read("console/run").find("DISASSEMBLY COMPLETE\nList File Write Error.\n"),
+                  std::string::npos);
+        expect_write_refused(folder.read("console/run.err"), "m.s");
+        EXPECT_EQ(folder.read("m.s"), "older");
+        EXPECT_TRUE(temporaries(folder).empty());
+    }
+    const int pid = start_with_limit(folder, args, static_cast<long>(source.size()), "console/run");
+    EXPECT_EQ(wait_tool(pid, 30), 0);
+    EXPECT_EQ(folder.read("m.s"), source);
+    EXPECT_TRUE(temporaries(folder).empty());
+}
+
 // The same listing and pictures whatever happens to the console.
 void expect_reference_outputs(const TempFolder& folder, const Reference& reference)
 {
@@ -326,33 +370,39 @@ std::vector<std::pair<int, int>> stopping_signals()
 TEST(OutputSafety, SignalsRemoveTheRunsTemporaryFiles)
 {
     for (const auto& [signal_number, exit_status] : stopping_signals()) {
-        SCOPED_TRACE(signal_number);
-        TempFolder folder;
-        plant_older_outputs(folder);
-        // The second picture cannot be created: its reason goes to standard
-        // error, which is full, so the run waits there holding the listing
-        // and the first picture as temporary files.
-        std::filesystem::remove(folder.file("Img000B.bmp"));
-        std::filesystem::create_directory(folder.file("Img000B.bmp"));
-        int ends[2];
-        ASSERT_TRUE(fill_pipe(ends));
-        const int out = open("/dev/null", O_WRONLY);
-        const int pid = start_tool(folder.path(), {"p.bin", "/adr", "0", "/img"},
-                                   ToolSetup{out, ends[1]});
-        close(out);
-        size_t held = 0;
-        for (int tries = 0; tries < 3000 && held < 2; ++tries) {
-            held = temporaries(folder).size();
-            if (held < 2) usleep(1000);
+        // A listing is held in its temporary file; a source body in a spill
+        // file until the pass is over.
+        for (const char* output : {"p.lst", "p.s"}) {
+            SCOPED_TRACE(std::to_string(signal_number) + " " + output);
+            TempFolder folder;
+            plant_older_outputs(folder);
+            folder.write("p.s", "older");
+            // The second picture cannot be created: its reason goes to standard
+            // error, which is full, so the run waits there holding the body
+            // and the first picture as temporary files.
+            std::filesystem::remove(folder.file("Img000B.bmp"));
+            std::filesystem::create_directory(folder.file("Img000B.bmp"));
+            int ends[2];
+            ASSERT_TRUE(fill_pipe(ends));
+            std::vector<std::string> args{"p.bin", "/adr", "0", "/img"};
+            if (std::string(output) == "p.s") args.push_back("/nc");
+            const int out = open("/dev/null", O_WRONLY);
+            const int pid = start_tool(folder.path(), args, ToolSetup{out, ends[1]});
+            close(out);
+            size_t held = 0;
+            for (int tries = 0; tries < 3000 && held < 2; ++tries) {
+                held = temporaries(folder).size();
+                if (held < 2) usleep(1000);
+            }
+            EXPECT_EQ(held, 2u);
+            kill(pid, signal_number);
+            EXPECT_EQ(wait_tool(pid, 30), exit_status);
+            close(ends[0]);
+            close(ends[1]);
+            EXPECT_TRUE(temporaries(folder).empty());
+            EXPECT_EQ(folder.read(output), "older");
+            EXPECT_EQ(folder.read("PIC.bmp"), "older");
         }
-        EXPECT_EQ(held, 2u);
-        kill(pid, signal_number);
-        EXPECT_EQ(wait_tool(pid, 30), exit_status);
-        close(ends[0]);
-        close(ends[1]);
-        EXPECT_TRUE(temporaries(folder).empty());
-        EXPECT_EQ(folder.read("p.lst"), "older");
-        EXPECT_EQ(folder.read("PIC.bmp"), "older");
     }
 }
 
