@@ -198,7 +198,7 @@ std::string build_source_header(RunContext& ctx, const WrittenBody& written)
             }
             // "--xref": an EQU line says who refers to its label, as a label line does.
             const std::string comment =
-                with_cross_references(entry.comment, references, entry.address);
+                with_cross_references(entry.comment(), references, entry.address);
             if (inside_image(image, entry.address)) {
                 put_inner_definition(lines, labels, index, written, entry, comment);
             } else {
