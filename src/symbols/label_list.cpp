@@ -99,8 +99,8 @@ const LabelEntry* LabelList::first_named(std::string_view name) const
     return index < 0 ? nullptr : &entry(static_cast<size_t>(index));
 }
 
-// The first of the name on the hash chains, or at the address the name
-// spells, whichever stands earlier in the list.
+// The first of the name on the hash chains, or the first entry at the
+// address the name spells, whichever stands earlier in the list.
 int32_t LabelList::first_named_index(std::string_view name, int32_t spelled) const
 {
     int32_t found = -1;
@@ -115,19 +115,12 @@ int32_t LabelList::first_named_index(std::string_view name, int32_t spelled) con
         }
     }
     if (spelled >= 0) {
-        const int32_t at = first_at_named(static_cast<uint16_t>(spelled), name);
-        if (at >= 0 && (found < 0 || at < found)) {
-            found = at;
+        const int32_t first = first_index(static_cast<uint16_t>(spelled));
+        if (first >= 0 && (found < 0 || first < found) && entry(static_cast<size_t>(first)).name == name) {
+            found = first;
         }
     }
     return found;
-}
-
-int32_t LabelList::first_at_named(uint16_t address, std::string_view name) const
-{
-    return first_at_matching(address, [&](int32_t index) {
-        return entry(static_cast<size_t>(index)).name == name;
-    });
 }
 
 const LabelEntry* LabelList::first_in_range_with_prefix(uint32_t first, uint32_t end,
@@ -152,7 +145,7 @@ bool LabelList::append(uint16_t address, std::string_view name, std::string_view
         return false;
     }
     const int32_t spelled = spelled_address(name, address);
-    const bool by_address = spelled == int32_t{address};
+    const bool by_address = spelled == int32_t{address} && first_index(address) < 0;
     reserve_index(static_cast<uint32_t>(index), address);
     reserve_name(name, comment, by_address);
     note_name(static_cast<uint32_t>(index), name, spelled);
@@ -185,10 +178,10 @@ void LabelList::rename(size_t index, std::string_view name)
     // The old text stays where it is, so the comment is copied from there.
     const std::string_view comment = renamed.comment();
     const int32_t spelled = spelled_address(name, renamed.address);
-    const bool by_address = spelled == int32_t{renamed.address};
+    const bool by_address = found_by_address(at, spelled);
     reserve_name(name, comment, by_address);
     note_name(at, name, spelled);
-    if (spelled_address(renamed.name, renamed.address) != int32_t{renamed.address}) {
+    if (!found_by_address(at, spelled_address(renamed.name, renamed.address))) {
         unlink_name(at);
     }
     name_entry(renamed, name, comment);

@@ -1,7 +1,10 @@
 #pragma once
 // The label list: entries in the order they were added, with an index by
 // address and one by name that every change keeps current. Lookups answer
-// as a walk from the head of the list would: the first match wins.
+// as a walk from the head of the list would: the first match wins. A name
+// that spells the address of the first entry there, as a generated name
+// does, is found by name through the address index: most labels of a run
+// are generated, and they cost the name index nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -123,15 +126,21 @@ private:
     // The first entry named name, which spells the address spelled (-1
     // for none) as a generated name does; -1 for none.
     int32_t first_named_index(std::string_view name, int32_t spelled) const;
-    // The first entry at address named name, -1 for none.
-    int32_t first_at_named(uint16_t address, std::string_view name) const;
+    // Whether entry index, named so that it spells the address spelled (or
+    // -1), is found through the address index alone: the first entry at its
+    // address (as every generated label is) with a name that spells that
+    // address. The name index holds every other entry.
+    bool found_by_address(uint32_t index, int32_t spelled) const
+    {
+        const uint16_t address = entry(index).address;
+        return spelled == int32_t{address} && first_index(address) == static_cast<int32_t>(index);
+    }
 
     // Make room in the address index for the entry at address that append
     // adds as index, and for a name with its comment: its text and its
     // place in the name index.
     void reserve_index(uint32_t index, uint16_t address);
-    // by_address: the name spells the address of its entry, which the
-    // address index alone then finds.
+    // by_address: the entry is found through the address index alone.
     void reserve_name(std::string_view name, std::string_view comment, bool by_address);
     void set_first_at(uint16_t address, uint32_t index);
     void link_address(uint32_t index);
@@ -142,7 +151,7 @@ private:
     // neither itself.
     void name_entry(LabelEntry& named, std::string_view name, std::string_view comment);
     // Put entry index on its name's chain and take it off: only entries
-    // whose names do not spell their addresses are on one.
+    // not found through the address index alone are on one.
     void link_name(uint32_t index);
     void unlink_name(uint32_t index);
     void grow_name_buckets();
@@ -179,8 +188,7 @@ private:
     std::unique_ptr<uint16_t[], FreeMemory> first_at_;
     std::vector<int32_t> wide_first_at_;
     std::vector<int32_t> before_at_;
-    // By name, for the names that do not spell the address of their entry
-    // as a generated name does (those are found through the address index):
+    // By name, for the entries not found through the address index alone:
     // hash chains of nodes in list order.
     struct NameNode {
         int32_t entry;
