@@ -76,6 +76,10 @@ size_t kept_size(std::string_view name, std::string_view comment)
 
 }  // namespace
 
+// The loops that add and look up labels are flattened into their callers;
+// the rare paths (renames, kept texts, the name index, a second entry at an
+// address) are kept out of line, so that they do not swell those loops.
+
 const LabelEntry* LabelList::first_at(uint16_t address) const
 {
     const int32_t index = first_index(address);
@@ -147,7 +151,9 @@ bool LabelList::append(uint16_t address, std::string_view name, std::string_view
     const int32_t spelled = spelled_address(name, address);
     const bool by_address = spelled == int32_t{address} && first_index(address) < 0;
     reserve_index(static_cast<uint32_t>(index), address);
-    reserve_name(name, comment, by_address);
+    if (!by_address || kept_in_text(name, comment)) {
+        reserve_name(name, comment, by_address);
+    }
     note_name(static_cast<uint32_t>(index), name, spelled);
     LabelEntry& added = entry(index);
     added.address = address;
@@ -170,7 +176,7 @@ void LabelList::rename_first_at(uint16_t address, std::string_view name)
     rename(static_cast<size_t>(first), name);
 }
 
-void LabelList::rename(size_t index, std::string_view name)
+[[gnu::noinline]] void LabelList::rename(size_t index, std::string_view name)
 {
     name = name.substr(0, LabelName::kRoom);
     const auto at = static_cast<uint32_t>(index);
@@ -201,10 +207,15 @@ void LabelList::note_name(uint32_t index, std::string_view name, int32_t spelled
 
 void LabelList::name_entry(LabelEntry& named, std::string_view name, std::string_view comment)
 {
-    if (!kept_in_text(name, comment)) {
+    if (kept_in_text(name, comment)) {
+        keep_name(named, name, comment);
+    } else {
         named.name.hold(name);
-        return;
     }
+}
+
+[[gnu::noinline]] void LabelList::keep_name(LabelEntry& named, std::string_view name, std::string_view comment)
+{
     char* const text = take_text(kept_size(name, comment));
     std::memcpy(text, name.data(), name.size());
     text[name.size()] = '\0';
@@ -217,7 +228,7 @@ void LabelList::name_entry(LabelEntry& named, std::string_view name, std::string
     named.name.point_to(text, name.size());
 }
 
-void LabelList::reserve_text(size_t size)
+[[gnu::noinline]] void LabelList::reserve_text(size_t size)
 {
     if (size <= text_room_) {
         return;
@@ -274,20 +285,25 @@ void LabelList::reserve_index(uint32_t index, uint16_t address)
         blocks_.push_back(std::make_unique<LabelEntry[]>(kBlockSize));
     }
     if (before_at_.empty() && first_index(address) >= 0) {
-        // The first address to hold two entries: until now every entry was
-        // the only one at its address, and so the one before itself.
-        std::vector<int32_t> links(index);
-        for (uint32_t i = 0; i < index; ++i) {
-            links[i] = static_cast<int32_t>(i);
-        }
-        before_at_.swap(links);
+        link_every_entry(index);
     }
     if (!before_at_.empty() && before_at_.size() <= index) {
         before_at_.resize(size_t{index} + 1);
     }
 }
 
-void LabelList::reserve_name(std::string_view name, std::string_view comment, bool by_address)
+// The first address to hold two entries: until now each of the count
+// entries was the only one at its address, and so the one before itself.
+[[gnu::noinline]] void LabelList::link_every_entry(uint32_t count)
+{
+    std::vector<int32_t> links(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        links[i] = static_cast<int32_t>(i);
+    }
+    before_at_.swap(links);
+}
+
+[[gnu::noinline]] void LabelList::reserve_name(std::string_view name, std::string_view comment, bool by_address)
 {
     if (kept_in_text(name, comment)) {
         reserve_text(kept_size(name, comment));
@@ -305,7 +321,7 @@ void LabelList::reserve_name(std::string_view name, std::string_view comment, bo
 
 // The table doubles when it would hold more names than buckets, which
 // keeps chains short; each node goes to its place in list order.
-void LabelList::grow_name_buckets()
+[[gnu::noinline]] void LabelList::grow_name_buckets()
 {
     std::vector<int32_t> old(name_buckets_.empty() ? kFirstBucketCount : 2 * name_buckets_.size(), -1);
     old.swap(name_buckets_);
@@ -356,7 +372,7 @@ void LabelList::link_address(uint32_t index)
     before_at_[static_cast<size_t>(first)] = static_cast<int32_t>(index);
 }
 
-void LabelList::link_name(uint32_t index)
+[[gnu::noinline]] void LabelList::link_name(uint32_t index)
 {
     int32_t node = free_node_;
     if (node >= 0) {
@@ -370,7 +386,7 @@ void LabelList::link_name(uint32_t index)
     ++named_count_;
 }
 
-void LabelList::unlink_name(uint32_t index)
+[[gnu::noinline]] void LabelList::unlink_name(uint32_t index)
 {
     int32_t* link = &name_buckets_[bucket_of(entry(index).name)];
     while (*link >= 0 && name_nodes_[static_cast<size_t>(*link)].entry != static_cast<int32_t>(index)) {

@@ -147,9 +147,11 @@ private:
     // Notes whether an entry other than index already bears name (which
     // spells the address spelled, or -1).
     void note_name(uint32_t index, std::string_view name, int32_t spelled);
-    // Gives named its name and comment, in text blocks when the name holds
-    // neither itself.
+    // Gives named its name and comment, in text blocks (keep_name) when the
+    // name holds neither itself.
     void name_entry(LabelEntry& named, std::string_view name, std::string_view comment);
+    void keep_name(LabelEntry& named, std::string_view name, std::string_view comment);
+    void link_every_entry(uint32_t count);
     // Put entry index on its name's chain and take it off: only entries
     // not found through the address index alone are on one.
     void link_name(uint32_t index);
