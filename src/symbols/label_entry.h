@@ -1,7 +1,8 @@
 #pragma once
-// One label as the label list holds it: twelve bytes, since a run may make
-// a label for every fourth address of the image. The name and the comment
-// are read through the entry; the list alone writes them.
+// One label as the label list holds it: twelve bytes (with 64-bit
+// pointers), since a run may make a label for every few addresses of the
+// image. The name and the comment are read through the entry; the list
+// alone writes them.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -106,3 +107,5 @@ struct LabelEntry {
     // At most 79 characters from a symbol file, held by the list.
     std::string_view comment() const { return name.trailing_comment(); }
 };
+
+static_assert(sizeof(LabelEntry) == 4 + sizeof(const char*));
