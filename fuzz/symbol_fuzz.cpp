@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                (result.open_conditionals == 255 && result.code == status::kIfEndifMismatch));
     for (const LabelEntry& entry : labels.entries) {
         FUZZ_CHECK(!entry.name.empty() && entry.name.size() <= 8);
-        FUZZ_CHECK(entry.comment.size() <= 79);
+        FUZZ_CHECK(entry.comment().size() <= 79);
     }
     // Areas never overlap at their starts: a start inside an earlier area is refused.
     for (size_t i = 0; i < labels.areas.size(); ++i) {

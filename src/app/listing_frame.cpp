@@ -144,7 +144,7 @@ void write_source_header(RunContext& ctx, const BodyIndex& index, std::string& o
             }
             // "--xref": an EQU line says who refers to its label, as a label line does.
             const std::string comment =
-                with_cross_references(entry.comment, references, entry.address);
+                with_cross_references(entry.comment(), references, entry.address);
             if (inside_image(image, entry.address)) {
                 put_inner_definition(lines, labels, index, entry, comment);
             } else {

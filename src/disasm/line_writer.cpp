@@ -188,7 +188,7 @@ bool write_list_line(const ListLine& line, const LabelStore& labels, const LineL
     if (labelled) {
         const LabelEntry* label = label_named(labels, line.label);
         write_label_line(out, layout, line.address, line.label,
-                         label != nullptr ? std::string_view(label->comment) : std::string_view());
+                         label != nullptr ? label->comment() : std::string_view());
     }
     write_line_head(out, layout, line.address, line.bytes, line.byte_count);
     int width = write_mnemonic(out, layout, line.mnemonic);

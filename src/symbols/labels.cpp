@@ -125,12 +125,12 @@ const LabelEntry* label_named(const LabelStore& store, std::string_view name)
     return store.entries.first_named(name);
 }
 
-const std::string_view& shown_comment(const LabelStore& store, const LabelEntry& label)
+std::string_view shown_comment(const LabelStore& store, const LabelEntry& label)
 {
     if (store.entries.names_unique()) {
-        return label.comment;
+        return label.comment();
     }
-    return store.entries.first_named(label.name)->comment;
+    return store.entries.first_named(label.name)->comment();
 }
 
 const DataArea* data_area_at(const LabelStore& store, uint16_t address)

@@ -60,7 +60,7 @@ const LabelEntry* label_at(const LabelStore& store, uint16_t address);
 const LabelEntry* label_named(const LabelStore& store, std::string_view name);
 // The comment shown with label's name: that of the first label of the same
 // name (a generated name may repeat a name given to another address).
-const std::string_view& shown_comment(const LabelStore& store, const LabelEntry& label);
+std::string_view shown_comment(const LabelStore& store, const LabelEntry& label);
 // The first area containing address; null when none. Valid until an area is added.
 const DataArea* data_area_at(const LabelStore& store, uint16_t address);
 

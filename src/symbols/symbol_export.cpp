@@ -55,10 +55,10 @@ const char* label_refusal(const LabelEntry& entry, const std::unordered_set<std:
     if (written.count(std::string(entry.name)) != 0) {
         return "its name is given to an earlier label";
     }
-    if (entry.comment.size() > kCommentLimit) {
+    if (entry.comment().size() > kCommentLimit) {
         return "its comment is longer than 79 characters";
     }
-    if (entry.comment.find_first_of(std::string_view("\0\n\r\x1A", 4)) != std::string::npos) {
+    if (entry.comment().find_first_of(std::string_view("\0\n\r\x1A", 4)) != std::string::npos) {
         return "its comment holds a line end";
     }
     return nullptr;
@@ -69,9 +69,9 @@ void put_label(std::string& out, const LabelEntry& entry)
     out += entry.name;
     out += ":\tEQU\t";
     out += address_text(entry.address);
-    if (!entry.comment.empty()) {
+    if (!entry.comment().empty()) {
         out += "\t;";
-        out += entry.comment;
+        out += entry.comment();
     }
     end_line(out);
 }

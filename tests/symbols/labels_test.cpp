@@ -52,7 +52,7 @@ struct LabelsTest : ::testing::Test {
     std::string comment_named(std::string_view name) const
     {
         const LabelEntry* label = label_named(store, name);
-        return label != nullptr ? std::string(label->comment) : "<none>";
+        return label != nullptr ? std::string(label->comment()) : "<none>";
     }
 };
 
@@ -65,7 +65,7 @@ TEST_F(LabelsTest, GeneratedLabelsAreNamedByKindAndCounted)
     EXPECT_EQ(store.entries[0].name, "LBL1234");
     EXPECT_EQ(store.entries[1].name, "MDL10AB");
     EXPECT_EQ(store.entries[2].name, "DAT1FFF");
-    EXPECT_EQ(store.entries[2].comment, "");
+    EXPECT_EQ(store.entries[2].comment(), "");
     EXPECT_FALSE(store.entries[0].used);
     EXPECT_EQ(console.str(), "");
 }
@@ -207,7 +207,7 @@ TEST_F(LabelsTest, ShownCommentIsThatOfTheFirstLabelOfTheName)
     ASSERT_EQ(add_symbol_label(store, "TBL", "table", 0x1800), 0);
     const LabelEntry* table = use_label_at(store, 0x1800);
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(&shown_comment(store, *table), &table->comment);
+    EXPECT_EQ(shown_comment(store, *table).data(), table->comment().data());
 
     ASSERT_EQ(add_symbol_label(store, "LBL1300", "given", 0x1500), 0);
     ASSERT_EQ(add_auto(AutoLabelKind::Jump, 0x1300), 0);
@@ -218,7 +218,7 @@ TEST_F(LabelsTest, ShownCommentIsThatOfTheFirstLabelOfTheName)
     const LabelEntry* generated = use_label_at(store, 0x1300);
     ASSERT_NE(generated, nullptr);
     EXPECT_EQ(generated->name, "LBL1300");
-    EXPECT_EQ(generated->comment, "");
+    EXPECT_EQ(generated->comment(), "");
     EXPECT_TRUE(generated->used);
     EXPECT_EQ(shown_comment(store, *generated), "given");
     const LabelEntry* renamed = label_at(store, 0x1400);
@@ -383,7 +383,8 @@ void expect_lookups_match_a_walk(const LabelStore& store)
     for (const LabelEntry& entry : store.entries) {
         const LabelEntry* first = first_named.at(std::string(entry.name));
         ASSERT_EQ(label_named(store, entry.name), first) << entry.name.view();
-        ASSERT_EQ(&shown_comment(store, entry), &first->comment) << entry.name.view();
+        ASSERT_EQ(shown_comment(store, entry).data(), first->comment().data()) << entry.name.view();
+        ASSERT_EQ(shown_comment(store, entry), first->comment()) << entry.name.view();
     }
 }
 
@@ -510,12 +511,18 @@ TEST(LabelIndexTest, MatchesALinearWalkOverRandomOperations)
         return pick(8) == 0 ? static_cast<uint16_t>(0xFFF0 + pick(16))
                             : static_cast<uint16_t>(0x7F00 + pick(0x300));
     };
-    const auto symbol_name = [&]() {
+    // Names of the generated form, often spelling the address they are
+    // given to, and plain ones of every length an entry holds, which it
+    // keeps in itself or in its text blocks.
+    const auto symbol_name = [&](uint16_t a) {
         char name[16];
         const char* prefixes[] = {"LBL", "MDL", "DAT", "T"};
-        std::snprintf(name, sizeof name, "%s%04X", prefixes[pick(4)], 0x7F00 + pick(0x300));
-        return std::string(name);
+        std::snprintf(name, sizeof name, "%s%04X", prefixes[pick(4)],
+                      pick(3) == 0 ? a : 0x7F00 + pick(0x300));
+        const std::string plain = std::string(name) + "_LONGER";
+        return pick(4) == 0 ? plain.substr(0, 1 + pick(LabelName::kRoom)) : std::string(name);
     };
+    const auto comment_for = [&](const std::string& name) { return pick(3) == 0 ? "" : "c" + name; };
 
     for (int round = 0; round < 4; ++round) {
         WorkImage image = image_spanning(0x7F40, round == 3 ? 0xFFFF : 0x81C0);
@@ -528,15 +535,16 @@ TEST(LabelIndexTest, MatchesALinearWalkOverRandomOperations)
 
         for (int step = 0; step < 3000; ++step) {
             SCOPED_TRACE(testing::Message() << "round " << round << " step " << step);
-            const uint32_t op = pick(12);
+            const uint32_t op = pick(13);
             if (op < 3) {
                 const auto kind = static_cast<AutoLabelKind>(pick(3));
                 const uint16_t a = address();
                 ASSERT_EQ(add_auto_label(store, image, kind, a).code, model.add_auto(image, kind, a));
             } else if (op == 3) {
-                const std::string name = symbol_name();
                 const uint16_t a = address();
-                ASSERT_EQ(add_symbol_label(store, name, "c" + name, a), model.add_symbol(name, "c" + name, a));
+                const std::string name = symbol_name(a);
+                const std::string comment = comment_for(name);
+                ASSERT_EQ(add_symbol_label(store, name, comment, a), model.add_symbol(name, comment, a));
             } else if (op == 4 && pick(4) == 0) {
                 const auto kind = static_cast<DataAreaKind>(pick(4));
                 const uint16_t start = address();
@@ -580,7 +588,7 @@ TEST(LabelIndexTest, MatchesALinearWalkOverRandomOperations)
                     ASSERT_EQ(label->name, model.entries[at].name);
                 }
             } else if (op == 9) {
-                const std::string name = pick(2) == 0 ? symbol_name()
+                const std::string name = pick(2) == 0 ? symbol_name(address())
                                          : model.entries.empty()
                                              ? "none"
                                              : model.entries[pick(model.entries.size())].name;
@@ -589,7 +597,7 @@ TEST(LabelIndexTest, MatchesALinearWalkOverRandomOperations)
                 ASSERT_EQ(label != nullptr, named >= 0);
                 if (named >= 0) {
                     ASSERT_EQ(label->address, model.entries[named].address);
-                    ASSERT_EQ(label->comment, model.entries[named].comment);
+                    ASSERT_EQ(label->comment(), model.entries[named].comment);
                 }
             } else if (op == 10) {
                 const uint16_t a = address();
@@ -600,6 +608,12 @@ TEST(LabelIndexTest, MatchesALinearWalkOverRandomOperations)
                     ASSERT_EQ(area->start, model.areas[found].start);
                     ASSERT_EQ(area->length, model.areas[found].length);
                 }
+            } else if (op == 12 && !model.entries.empty()) {
+                // As "/e" renames a label whose name an earlier one bears.
+                const uint32_t i = pick(static_cast<uint32_t>(model.entries.size()));
+                const std::string name = symbol_name(model.entries[i].address);
+                store.entries.rename(i, name);
+                model.entries[i].name = name;
             } else if (op == 11) {
                 const uint16_t a = address();
                 std::string text;
@@ -624,6 +638,7 @@ TEST(LabelIndexTest, MatchesALinearWalkOverRandomOperations)
             EXPECT_EQ(store.entries[i].address, model.entries[i].address) << i;
             EXPECT_EQ(store.entries[i].name, model.entries[i].name) << i;
             EXPECT_EQ(store.entries[i].used, model.entries[i].used) << i;
+            EXPECT_EQ(store.entries[i].comment(), model.entries[i].comment) << i;
         }
         ASSERT_EQ(store.areas.size(), model.areas.size());
     }

@@ -117,7 +117,7 @@ TEST(SymbolExport, ReadingBackGivesTheSameLists)
         for (size_t i = 0; i < labels.entries.size(); ++i) {
             EXPECT_EQ(again.entries[i].name, labels.entries[i].name);
             EXPECT_EQ(again.entries[i].address, labels.entries[i].address);
-            EXPECT_EQ(again.entries[i].comment, labels.entries[i].comment);
+            EXPECT_EQ(again.entries[i].comment(), labels.entries[i].comment());
         }
         ASSERT_EQ(again.areas.size(), labels.areas.size());
         for (size_t i = 0; i < labels.areas.size(); ++i) {

@@ -66,7 +66,7 @@ TEST_F(SymbolFileTest, EquLinesNameAddressesWithTheirComments)
     EXPECT_EQ(address_of("BUF"), 0x7000);
     EXPECT_EQ(address_of("next"), 0x7010);
     EXPECT_EQ(address_of("Top"), 0x70);
-    EXPECT_EQ(label_named(labels, "BUF")->comment, "work area");
+    EXPECT_EQ(label_named(labels, "BUF")->comment(), "work area");
     // The last line has no line feed and is not processed.
     EXPECT_FALSE(defined("LAST"));
     EXPECT_EQ(r.line_text, "LAST: EQU 1");
@@ -201,7 +201,7 @@ TEST_F(SymbolFileTest, DataAreaLines)
     ASSERT_EQ(labels.entries.size(), 2u);
     EXPECT_EQ(address_of("TBL"), 0x1000);
     EXPECT_EQ(address_of("Txt"), 0x4000);
-    EXPECT_EQ(label_named(labels, "TBL")->comment, "table");
+    EXPECT_EQ(label_named(labels, "TBL")->comment(), "table");
     EXPECT_FALSE(defined("FOO"));
 }
 
