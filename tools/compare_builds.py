@@ -19,6 +19,7 @@ import argparse
 import os
 import pty
 import random
+import shlex
 import shutil
 import subprocess
 import sys
@@ -357,13 +358,18 @@ def main():
     parser.add_argument("--seed", type=int, default=61700)
     parser.add_argument("--errors", action="store_true")
     parser.add_argument("--show", type=int, default=10)
+    # Long options to add to every case, as one shell-quoted string
+    # (--extra=--xref, --extra='--eol lf').
+    parser.add_argument("--extra", default="")
     options = parser.parse_args()
+    extra = shlex.split(options.extra)
     rng = random.Random(options.seed)
     differences = 0
     for index in range(options.cases):
         files, args = make_case(rng, index)
         if index % 3 == 2:
             files, args = extra_case(random.Random(options.seed * 7919 + index))
+        args = args + extra
         old = run(options.old, files, args, options.errors)
         new = run(options.new, files, args, options.errors)
         if old != new:

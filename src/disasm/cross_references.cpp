@@ -156,25 +156,31 @@ void CrossReferences::settle(const LabelStore& labels)
     for (size_t a = 1; a < first_.size(); ++a) {
         first_[a] += first_[a - 1];
     }
+    // Each group is filled through its own start, which ends at the next
+    // group's start; the starts are then moved back by one place.
     referrers_.resize(kept);
-    std::vector<uint32_t> next(first_.begin(), first_.end() - 1);
-    std::vector<uint16_t> out_of_turn;
     for (uint8_t kind = 0; kind < 3; ++kind) {
         for (const Recorded& entry : recorded_) {
-            if (entry.kind != kind) {
-                continue;
+            if (entry.kind == kind) {
+                referrers_[first_[entry.target]++] = Referrer{entry.from, kind};
             }
-            uint32_t& at = next[entry.target];
-            if (at != first_[entry.target] && referrers_[at - 1].kind == kind &&
-                referrers_[at - 1].from > entry.from) {
-                out_of_turn.push_back(entry.target);
-            }
-            referrers_[at++] = Referrer{entry.from, kind};
         }
     }
     std::vector<Recorded>().swap(recorded_);
-    std::sort(out_of_turn.begin(), out_of_turn.end());
-    out_of_turn.erase(std::unique(out_of_turn.begin(), out_of_turn.end()), out_of_turn.end());
+    for (size_t a = first_.size() - 1; a > 0; --a) {
+        first_[a] = first_[a - 1];
+    }
+    first_[0] = 0;
+    std::vector<uint16_t> out_of_turn;
+    for (uint32_t target = 0; target < 65536; ++target) {
+        for (uint32_t i = first_[target] + 1; i < first_[target + 1]; ++i) {
+            if (referrers_[i - 1].kind == referrers_[i].kind &&
+                referrers_[i - 1].from > referrers_[i].from) {
+                out_of_turn.push_back(static_cast<uint16_t>(target));
+                break;
+            }
+        }
+    }
     for (const uint16_t target : out_of_turn) {
         std::sort(referrers_.begin() + first_[target], referrers_.begin() + first_[target + 1u],
                   [](const Referrer& a, const Referrer& b) {
