@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/address_set.h"
+#include "symbols/address_set.h"
 #include "symbols/labels.h"
 
 // What the source header needs to know of a labelled address.

@@ -145,20 +145,27 @@ void CrossReferences::name_targets(const LabelStore& labels)
 void CrossReferences::settle(const LabelStore& labels)
 {
     name_targets(labels);
-    const size_t kept = recorded_.size();
+    targets_ = AddressSet();
+    for (const Recorded& entry : recorded_) {
+        targets_.insert(entry.target);
+    }
+    targets_.seal();
     // Grouped by target with a counting sort, kind after kind, each kind in
     // the order recorded: a pass goes up the addresses, so a group comes
-    // out in text order unless something was recorded out of turn.
-    first_.assign(65537, 0);
-    for (const Recorded& entry : recorded_) {
+    // out in text order unless something was recorded out of turn. A group
+    // is numbered by its target's rank among the targets, which the entry
+    // keeps in place of the target from here on.
+    first_.assign(targets_.size() + 1, 0);
+    for (Recorded& entry : recorded_) {
+        entry.target = static_cast<uint16_t>(targets_.rank(entry.target));
         ++first_[entry.target + 1u];
     }
-    for (size_t a = 1; a < first_.size(); ++a) {
-        first_[a] += first_[a - 1];
+    for (size_t g = 1; g < first_.size(); ++g) {
+        first_[g] += first_[g - 1];
     }
     // Each group is filled through its own start, which ends at the next
     // group's start; the starts are then moved back by one place.
-    referrers_.resize(kept);
+    referrers_.resize(recorded_.size());
     for (uint8_t kind = 0; kind < 3; ++kind) {
         for (const Recorded& entry : recorded_) {
             if (entry.kind == kind) {
@@ -167,42 +174,47 @@ void CrossReferences::settle(const LabelStore& labels)
         }
     }
     std::vector<Recorded>().swap(recorded_);
-    for (size_t a = first_.size() - 1; a > 0; --a) {
-        first_[a] = first_[a - 1];
+    for (size_t g = first_.size() - 1; g > 0; --g) {
+        first_[g] = first_[g - 1];
     }
     first_[0] = 0;
-    std::vector<uint16_t> out_of_turn;
-    for (uint32_t target = 0; target < 65536; ++target) {
-        for (uint32_t i = first_[target] + 1; i < first_[target + 1]; ++i) {
-            if (referrers_[i - 1].kind == referrers_[i].kind &&
-                referrers_[i - 1].from > referrers_[i].from) {
-                out_of_turn.push_back(static_cast<uint16_t>(target));
-                break;
-            }
+    for (size_t g = 0; g + 1 < first_.size(); ++g) {
+        const auto begin = referrers_.begin() + first_[g];
+        const auto end = referrers_.begin() + first_[g + 1];
+        const auto out_of_turn = std::adjacent_find(begin, end, [](const Referrer& a, const Referrer& b) {
+            return a.kind == b.kind && a.from > b.from;
+        });
+        if (out_of_turn != end) {
+            std::sort(begin, end, [](const Referrer& a, const Referrer& b) {
+                return a.kind != b.kind ? a.kind < b.kind : a.from < b.from;
+            });
         }
     }
-    for (const uint16_t target : out_of_turn) {
-        std::sort(referrers_.begin() + first_[target], referrers_.begin() + first_[target + 1u],
-                  [](const Referrer& a, const Referrer& b) {
-                      return a.kind != b.kind ? a.kind < b.kind : a.from < b.from;
-                  });
+}
+
+// The bounds of the referrers of the label at address, as first and one
+// past the last index; empty before settle() or when nothing refers to it.
+std::pair<uint32_t, uint32_t> CrossReferences::group_of(uint16_t address) const
+{
+    if (first_.empty() || !targets_.contains(address)) {
+        return {0, 0};
     }
+    const size_t g = targets_.rank(address);
+    return {first_[g], first_[g + 1]};
 }
 
 bool CrossReferences::any_at(uint16_t address) const
 {
-    return !first_.empty() && first_[address] != first_[address + 1u];
+    const auto [begin, end] = group_of(address);
+    return begin != end;
 }
 
 char* CrossReferences::write_text(uint16_t address, char* out) const
 {
-    if (first_.empty()) {
-        return out;
-    }
-    const uint32_t end = first_[address + 1u];
-    for (uint32_t i = first_[address]; i < end;) {
+    const auto [begin, end] = group_of(address);
+    for (uint32_t i = begin; i < end;) {
         const uint8_t kind = referrers_[i].kind;
-        if (i != first_[address]) {
+        if (i != begin) {
             out = put_literal(out, "  ");
         }
         out = put_text(out, kKindTexts[kind].phrase);

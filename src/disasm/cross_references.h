@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "disasm/decode_step.h"
 #include "disasm/instruction.h"
+#include "symbols/address_set.h"
 #include "symbols/labels.h"
 
 // The most addresses a kind lists before it counts the rest as "+N".
@@ -71,14 +73,16 @@ private:
     void drop_references(const PathStep& step);
     // Each reference to the label that names it; the others are dropped.
     void name_targets(const LabelStore& labels);
+    std::pair<uint32_t, uint32_t> group_of(uint16_t address) const;
     void record_instruction(const Step& step);
 
     std::vector<Recorded> recorded_;  // while the pass runs
     bool keep_path_ = false;
     std::vector<PathStep> path_;
     // Once settled: the referrers of each target in text order, those of
-    // address a at first_[a] up to first_[a + 1].
+    // the target of rank g among targets_ at first_[g] up to first_[g + 1].
     std::vector<Referrer> referrers_;
+    AddressSet targets_;
     std::vector<uint32_t> first_;
 };
 
