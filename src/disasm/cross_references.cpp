@@ -173,7 +173,7 @@ void CrossReferences::settle(const LabelStore& labels)
             }
         }
     }
-    std::vector<Recorded>().swap(recorded_);
+    std::deque<Recorded>().swap(recorded_);
     for (size_t g = first_.size() - 1; g > 0; --g) {
         first_[g] = first_[g - 1];
     }

@@ -6,6 +6,7 @@
 // from.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -76,7 +77,9 @@ private:
     std::pair<uint32_t, uint32_t> group_of(uint16_t address) const;
     void record_instruction(const Step& step);
 
-    std::vector<Recorded> recorded_;  // while the pass runs
+    // While the pass runs; in blocks, so that a long record does not hold
+    // up to twice its size as a growing array would.
+    std::deque<Recorded> recorded_;
     bool keep_path_ = false;
     std::vector<PathStep> path_;
     // Once settled: the referrers of each target in text order, those of
