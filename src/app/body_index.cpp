@@ -25,7 +25,7 @@ void BodyIndex::start(const LabelStore& labels)
     values_.assign(labelled_.size(), 0);
 }
 
-void BodyIndex::note_piece(uint16_t address, uint32_t span, bool labelled, bool data)
+void BodyIndex::note_labelled_piece(uint16_t address, uint32_t span, bool labelled, bool data)
 {
     const uint32_t count = span < kAddressCount ? span : kAddressCount;
     int32_t ordinal = -1;  // a data piece's, once it covers a labelled address first

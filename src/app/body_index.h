@@ -33,7 +33,15 @@ public:
 
     // A piece written, in the order of the body: span addresses from address
     // (wrapping), labelled when a label line heads an instruction line.
-    void note_piece(uint16_t address, uint32_t span, bool labelled, bool data);
+    void note_piece(uint16_t address, uint32_t span, bool labelled, bool data)
+    {
+        // Most pieces cover no labelled address, which one word of the set
+        // tells when the piece stays within it.
+        if (span <= 64 - (address & 63u) && labelled_.members_from(address, span) == 0) {
+            return;
+        }
+        note_labelled_piece(address, span, labelled, data);
+    }
     // A label line written at address; only those at labelled addresses
     // are ever asked for, so only they are kept.
     void note_label_line(uint16_t address);
@@ -46,6 +54,8 @@ public:
     LabelPlace place_of(uint16_t address) const;
 
 private:
+    void note_labelled_piece(uint16_t address, uint32_t span, bool labelled, bool data);
+
     struct DataPiece {
         uint16_t address;
         uint32_t span;
