@@ -142,10 +142,10 @@ WriteOutcome write_bmp(const WorkImage& image, const std::string& output_name,
         out.replace(kPaletteEntry1Offset, 4, reinterpret_cast<const char*>(kMonoPaletteEntry), 4);
     }
 
-    std::vector<uint8_t> picture(picture_bytes, 0);
-    const size_t delivered = read_image_bytes(image, offset, picture.data(), picture_bytes);
+    std::vector<uint8_t> band_bytes(picture_bytes, 0);
+    const size_t delivered = read_image_bytes(image, offset, band_bytes.data(), picture_bytes);
     std::vector<uint8_t> pixels(picture_bytes, 0xFF);
-    draw_bands(picture.data(), delivered, kPictureWidth, rows, kPictureRowBytes, pixels.data(),
+    draw_bands(band_bytes.data(), delivered, kPictureWidth, rows, kPictureRowBytes, pixels.data(),
                pixels.size());
     out.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
 
