@@ -6,8 +6,6 @@
 
 #include "disasm/instruction.h"
 
-namespace family_table_detail {
-
 struct FamilyRange {
     uint8_t first;
     uint8_t last;
@@ -104,7 +102,7 @@ constexpr std::array<Family, 256> build_family_table()
     return table;
 }
 
-inline constexpr std::array<Family, 256> kFamilyTableValue = build_family_table();
+inline constexpr std::array<Family, 256> kFamilyTable = build_family_table();
 
 // Every first byte belongs to exactly one family.
 constexpr bool every_byte_once()
@@ -119,7 +117,3 @@ constexpr bool every_byte_once()
     return true;
 }
 static_assert(every_byte_once());
-
-}  // namespace family_table_detail
-
-inline constexpr const std::array<Family, 256>& kFamilyTable = family_table_detail::kFamilyTableValue;
