@@ -141,8 +141,9 @@ bool is_string_character(uint8_t value)
     return value >= 0x20 && value <= 0xE0 && value != 0x22 && (value < 0x80 || value > 0x9F);
 }
 
-// Writes the collected text as one DB line with its first four bytes; in a
-// listing, continuation lines show the remaining bytes four at a time.
+// Writes the collected text (at most kStringLimit characters) as one DB
+// line with its first four bytes; in a listing, continuation lines show the
+// remaining bytes four at a time.
 void finish_string(DataOutput& out, DataLine& line, const std::string& text)
 {
     const int length = static_cast<int>(text.size());
