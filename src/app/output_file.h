@@ -50,7 +50,7 @@ bool publish_output(PendingOutput& output);
 // Writes data, finishes and publishes in one step.
 bool commit_output(PendingOutput& output, const std::string& data);
 
-// Creates an unnamed temporary file where path's own would be held, for a
+// Creates a temporary file where path's own would be held, for a
 // part of the output that is written ahead and read back before the
 // commit (a body whose header comes later). It is listed as every
 // temporary file is, so a stopped or failed run leaves it behind neither.

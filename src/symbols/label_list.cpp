@@ -17,11 +17,6 @@ constexpr size_t kTextBlockSize = 4096;
 
 constexpr size_t kGeneratedSize = 7;  // "LBL", "MDL" or "DAT" and four digits
 
-bool begins_with(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 bool has_generated_prefix(const char* name)
 {
     return (name[0] == 'L' && name[1] == 'B' && name[2] == 'L') ||
@@ -120,7 +115,8 @@ int32_t LabelList::first_named_index(std::string_view name, int32_t spelled) con
     }
     if (spelled >= 0) {
         const int32_t first = first_index(static_cast<uint16_t>(spelled));
-        if (first >= 0 && (found < 0 || first < found) && entry(static_cast<size_t>(first)).name == name) {
+        if (first >= 0 && (found < 0 || first < found) &&
+            entry(static_cast<size_t>(first)).name == name) {
             found = first;
         }
     }
@@ -133,7 +129,7 @@ const LabelEntry* LabelList::first_in_range_with_prefix(uint32_t first, uint32_t
     int32_t best = -1;
     for (uint32_t at = first; at < end && at < kAddressSlots; ++at) {
         const int32_t index = first_at_matching(static_cast<uint16_t>(at), [&](int32_t candidate) {
-            return begins_with(entry(static_cast<size_t>(candidate)).name, prefix);
+            return entry(static_cast<size_t>(candidate)).name.view().starts_with(prefix);
         });
         if (index >= 0 && (best < 0 || index < best)) {
             best = index;

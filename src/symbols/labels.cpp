@@ -8,11 +8,6 @@
 
 namespace {
 
-bool begins_with(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 const char* auto_label_prefix(AutoLabelKind kind)
 {
     switch (kind) {
@@ -62,7 +57,7 @@ AutoLabelResult add_auto_label(LabelStore& store, const WorkImage& image, AutoLa
         return {status::kCouldNotDefineLabel, false};
     }
     if (const LabelEntry* existing = store.entries.first_at(address)) {
-        if (kind == AutoLabelKind::Call && begins_with(existing->name, "LBL")) {
+        if (kind == AutoLabelKind::Call && existing->name.view().starts_with("LBL")) {
             std::string name = "MDL";
             name += existing->name.substr(3);
             store.entries.rename_first_at(address, name);
