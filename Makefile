@@ -60,22 +60,24 @@ fuzz-smoke:
 install: release
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
-# The package is built from the release build, with the binary stripped.
-package: release
-	rm -f build/hd61dis_*.deb
-	cmake --build build -j $(JOBS) --target package
+# The package is built from a release build of its own, with the binary
+# stripped and the shared C library, as Debian's policy asks.
+package:
+	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DHD61_TESTS=OFF -DHD61_STATIC_RUNTIME=OFF
+	rm -f build-package/hd61dis_*.deb
+	cmake --build build-package -j $(JOBS) --target package
 
 # Installs the package with dpkg, runs the installed tool on the example,
 # removes it again and runs lintian; then checks `make install`.
 package-check: package
-	packaging/check_package.sh build/hd61dis_*.deb
+	packaging/check_package.sh build-package/hd61dis_*.deb
 	packaging/check_install.sh make .
 
 package-check-if-available:
 	@if packaging/check_package.sh --available; then $(MAKE) package-check; fi
 
 clean:
-	rm -rf build build-test build-bench build-fuzz build-windows
+	rm -rf build build-test build-bench build-fuzz build-windows build-package
 
 # Disassembles the example program with its symbol file in build/demo.
 demo: release
