@@ -32,11 +32,12 @@ bool utc_now(std::tm& parts);
 // Windows sets all three to binary, so that no line end is changed.
 void hold_standard_descriptors();
 
-// Keeps a console that went away from ending a run halfway, and makes the
-// ways a run is stopped from outside remove the listed temporary files
-// (remove_all_listed_temps) before the process ends as it would have:
-// SIGINT, SIGTERM and SIGHUP, or on Windows Ctrl-C, Ctrl-Break and the
-// closing of the console. A stop the parent has switched off stays off.
+// Keeps a console that went away, or a file size limit, from ending a run
+// halfway (a write fails instead), and makes the ways a run is stopped
+// from outside remove the listed temporary files (remove_all_listed_temps)
+// before the process ends as it would have: SIGINT, SIGTERM and SIGHUP, or
+// on Windows Ctrl-C, Ctrl-Break and the closing of the console. A stop the
+// parent has switched off stays off.
 void install_stop_cleanup();
 
 // Runs step(data) with that clean-up held off: a stop that comes meanwhile

@@ -68,6 +68,10 @@ void install_stop_cleanup()
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, nullptr);
+    // Past a file size limit (a shell's ulimit -f) a write then fails, and
+    // the run reports it and removes its temporary files as for a full
+    // disk, where the signal would end it with a temporary file left.
+    sigaction(SIGXFSZ, &ignore, nullptr);
 
     struct sigaction cleanup {};
     cleanup.sa_handler = end_after_cleanup;

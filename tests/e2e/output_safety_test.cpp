@@ -203,11 +203,12 @@ TEST(OutputSafety, AFailedRunLeavesEveryOlderFile)
 }
 
 int start_with_limit(const TempFolder& folder, const std::vector<std::string>& args, long limit,
-                     const std::string& console_name)
+                     const std::string& console_name, bool size_signal_ignored = true)
 {
     const int out = open(folder.file(console_name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(folder.file(console_name + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int pid = start_tool(folder.path(), args, ToolSetup{out, err, limit});
+    const int pid =
+        start_tool(folder.path(), args, ToolSetup{out, err, limit, size_signal_ignored});
     close(out);
     close(err);
     return pid;
@@ -250,6 +251,27 @@ TEST(OutputSafety, AFullDiskReportsAndKeepsOlderFiles)
     EXPECT_EQ(folder.read("console/convert"), kBanner + "Input : p.bin \nFile Write Error.\n");
     expect_write_refused(folder.read("console/convert.err"), "p.hex");
     EXPECT_EQ(folder.read("p.hex"), "older");
+    EXPECT_TRUE(temporaries(folder).empty());
+}
+
+// A shell's file size limit leaves the signal that enforces it at its
+// default action, which would end the run with its temporary file left;
+// the run reports the failed write instead, as for a full disk.
+TEST(OutputSafety, AShellsFileSizeLimitReportsAndKeepsOlderFiles)
+{
+    SKIP_ON_WINDOWS_TOOL("file size limits");
+    TempFolder folder;
+    plant_older_outputs(folder);
+    std::filesystem::create_directory(folder.file("console"));
+    const int pid = start_with_limit(folder, {"p.bin", "/adr", "0", "/img"}, 200, "console/run",
+                                     false);
+    EXPECT_EQ(wait_tool(pid, 30), 1);
+    EXPECT_NE(folder.read("console/run").find("DISASSEMBLY COMPLETE\nList File Write Error.\n"),
+              std::string::npos);
+    expect_write_refused(folder.read("console/run.err"), "p.lst");
+    for (const char* name : {"p.lst", "PIC.bmp", "Img000B.bmp"}) {
+        EXPECT_EQ(folder.read(name), "older") << name;
+    }
     EXPECT_TRUE(temporaries(folder).empty());
 }
 

@@ -174,7 +174,7 @@ int start_tool(const std::string& folder, const std::vector<std::string>& args,
         }
     }
     if (setup.file_size_limit >= 0) {
-        signal(SIGXFSZ, SIG_IGN);
+        signal(SIGXFSZ, setup.size_signal_ignored ? SIG_IGN : SIG_DFL);
         const rlimit limit{static_cast<rlim_t>(setup.file_size_limit),
                            static_cast<rlim_t>(setup.file_size_limit)};
         setrlimit(RLIMIT_FSIZE, &limit);

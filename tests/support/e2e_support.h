@@ -41,11 +41,14 @@ private:
 
 // How a started run is wired: its standard output and error (-1 leaves the
 // descriptor closed), and an optional limit on the size of the files it
-// writes (a full disk, as far as the tool can tell).
+// writes (a full disk, as far as the tool can tell). The run starts with
+// the signal of that limit ignored, or at its default action (which ends
+// the process) as after a shell's ulimit -f.
 struct ToolSetup {
     int out_fd = -1;
     int err_fd = -1;
     long file_size_limit = -1;
+    bool size_signal_ignored = true;
 };
 
 // Starts hd61dis in folder and returns at once with the child's pid.
