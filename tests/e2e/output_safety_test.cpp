@@ -227,13 +227,14 @@ void expect_write_refused(const std::string& errors, const std::string& name)
     EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
 }
 
-TEST(OutputSafety, AFullDiskReportsAndKeepsOlderFiles)
+// A run of the fixture with room for its pictures but not for its listing:
+// the failed write is reported, and every older file is kept.
+void expect_listing_refused(const TempFolder& folder, bool size_signal_ignored)
 {
-    TempFolder folder;
     plant_older_outputs(folder);
     std::filesystem::create_directory(folder.file("console"));
-    // Room for the pictures, not for the listing.
-    int pid = start_with_limit(folder, {"p.bin", "/adr", "0", "/img"}, 200, "console/run");
+    const int pid = start_with_limit(folder, {"p.bin", "/adr", "0", "/img"}, 200, "console/run",
+                                     size_signal_ignored);
     EXPECT_EQ(wait_tool(pid, 30), 1);
     EXPECT_NE(folder.read("console/run").find("DISASSEMBLY COMPLETE\nList File Write Error.\n"),
               std::string::npos);
@@ -242,11 +243,17 @@ TEST(OutputSafety, AFullDiskReportsAndKeepsOlderFiles)
         EXPECT_EQ(folder.read(name), "older") << name;
     }
     EXPECT_TRUE(temporaries(folder).empty());
+}
+
+TEST(OutputSafety, AFullDiskReportsAndKeepsOlderFiles)
+{
+    TempFolder folder;
+    expect_listing_refused(folder, true);
 
     // A conversion prints no success line for a file it could not write.
     folder.write("p.hex", "older");
     folder.write("p.bin", std::string(1000, '\x55'));
-    pid = start_with_limit(folder, {"p.bin", "/adr", "0", "/pj"}, 200, "console/convert");
+    const int pid = start_with_limit(folder, {"p.bin", "/adr", "0", "/pj"}, 200, "console/convert");
     EXPECT_EQ(wait_tool(pid, 30), 1);
     EXPECT_EQ(folder.read("console/convert"), kBanner + "Input : p.bin \nFile Write Error.\n");
     expect_write_refused(folder.read("console/convert.err"), "p.hex");
@@ -261,18 +268,7 @@ TEST(OutputSafety, AShellsFileSizeLimitReportsAndKeepsOlderFiles)
 {
     SKIP_ON_WINDOWS_TOOL("file size limits");
     TempFolder folder;
-    plant_older_outputs(folder);
-    std::filesystem::create_directory(folder.file("console"));
-    const int pid = start_with_limit(folder, {"p.bin", "/adr", "0", "/img"}, 200, "console/run",
-                                     false);
-    EXPECT_EQ(wait_tool(pid, 30), 1);
-    EXPECT_NE(folder.read("console/run").find("DISASSEMBLY COMPLETE\nList File Write Error.\n"),
-              std::string::npos);
-    expect_write_refused(folder.read("console/run.err"), "p.lst");
-    for (const char* name : {"p.lst", "PIC.bmp", "Img000B.bmp"}) {
-        EXPECT_EQ(folder.read(name), "older") << name;
-    }
-    EXPECT_TRUE(temporaries(folder).empty());
+    expect_listing_refused(folder, false);
 }
 
 // An image of mixed instructions, of a few kilobytes as source.
