@@ -1,17 +1,23 @@
 #include "app/assembly_loading.h"
 
+#include <unordered_map>
+
 #include "app/console.h"
 #include "app/platform.h"
 #include "app/run_messages.h"
 #include "app/source_files.h"
 #include "formats/output_name.h"
 
-bool read_whole_file(const std::string& name, std::string& contents, std::string& reason)
+bool read_whole_file(const std::string& name, std::string& contents, std::string& reason,
+                     bool* missing, FileIdentity* identity)
 {
     InputSource source;
     OpenFailure failure = OpenFailure::None;
-    if (!open_file_source(source, name, &failure)) {
+    if (!open_file_source(source, name, &failure, identity)) {
         reason = open_failure_text(failure);
+        if (missing != nullptr) {
+            *missing = failure == OpenFailure::Missing;
+        }
         return false;
     }
     contents.clear();
@@ -25,26 +31,80 @@ bool read_whole_file(const std::string& name, std::string& contents, std::string
     close_source(source);
     if (failed || contents.size() > kSourceReadLimit) {
         reason = failed ? "cannot be read" : "is too large for a source";
+        if (missing != nullptr) {
+            *missing = false;
+        }
         return false;
     }
     return true;
 }
 
-AssemblyResult assemble_text(const std::string& text, const std::string& source_name,
-                             uint16_t word_area_end)
+namespace {
+
+// The run's held pictures by the names they will have.
+using HeldPictures = std::unordered_map<std::string, const PendingOutput*>;
+
+HeldPictures index_held_pictures(const RunContext& ctx, PictureOrigin origin)
+{
+    HeldPictures held;
+    if (origin == PictureOrigin::HeldPictures) {
+        for (const PendingOutput& picture : ctx.pictures) {
+            held.emplace(picture.path, &picture);
+        }
+    }
+    return held;
+}
+
+// Reads one picture by the name it is looked for under.
+bool read_picture(RunContext& ctx, const HeldPictures& pictures, const std::string& path,
+                  std::string& contents, std::string& reason, bool& missing)
+{
+    const auto found = pictures.find(path);
+    const PendingOutput* held = found != pictures.end() ? found->second : nullptr;
+    FileIdentity identity;
+    if (!read_whole_file(held != nullptr ? held->temp_path : path, contents, reason, &missing,
+                         &identity)) {
+        return false;
+    }
+    if (held == nullptr) {
+        note_source(ctx.files, path, identity);
+    }
+    if (ctx.options.verbose) {
+        print_diagnostic(ctx.diagnostics, "reading %s", path.c_str());
+    }
+    return true;
+}
+
+}  // namespace
+
+AssemblyResult assemble_text(RunContext& ctx, const std::string& text,
+                             const std::string& source_name, PictureOrigin origin)
 {
     const PathStyle style = host_path_style();
     const std::string folder = folder_of(source_name, style);
     AssemblyRequest request;
     request.text = text;
-    request.word_area_end = word_area_end;
+    request.word_area_end = ctx.options.word_area_end;
     // A relative picture name is looked for beside the source first, where
-    // the source file's own pictures are written, then as given.
-    request.read_file = [&folder, style](const std::string& name, std::string& contents,
-                                         std::string& reason) {
-        return (!folder.empty() && !is_rooted(name, style) &&
-                read_whole_file(folder + name, contents, reason)) ||
-               read_whole_file(name, contents, reason);
+    // the source file's own pictures are written, then as given. When
+    // neither can be read, the reason is that of a file that exists.
+    const HeldPictures held = index_held_pictures(ctx, origin);
+    request.read_file = [&ctx, &folder, style, &held](const std::string& name,
+                                                    std::string& contents, std::string& reason) {
+        bool missing = true;
+        if (!folder.empty() && !is_rooted(name, style)) {
+            if (read_picture(ctx, held, folder + name, contents, reason, missing)) {
+                return true;
+            }
+        }
+        const std::string beside = missing ? std::string() : reason;
+        if (read_picture(ctx, held, name, contents, reason, missing)) {
+            return true;
+        }
+        if (missing && !beside.empty()) {
+            reason = beside;
+        }
+        return false;
     };
     const InstructionEncoder encoder;
     return assemble_source(request, encoder);
@@ -56,15 +116,17 @@ bool load_assembly(RunContext& ctx)
     print_progress(ctx, "Input : %s \n", name.c_str());
     std::string text;
     std::string reason;
-    if (!read_whole_file(name, text, reason)) {
+    FileIdentity identity;
+    if (!read_whole_file(name, text, reason, nullptr, &identity)) {
         print_console(ctx.console, "Invalid File Name.\n");
         print_diagnostic(ctx.diagnostics, "%s: %s", name.c_str(), reason.c_str());
         return false;
     }
+    note_source(ctx.files, name, identity);
     if (ctx.options.verbose) {
         print_diagnostic(ctx.diagnostics, "reading %s", name.c_str());
     }
-    AssemblyResult assembled = assemble_text(text, name, ctx.options.word_area_end);
+    AssemblyResult assembled = assemble_text(ctx, text, name, PictureOrigin::Sources);
     if (!assembled.ok) {
         if (assembled.error_line != 0) {
             print_diagnostic(ctx.diagnostics, "%s:%llu: %s", name.c_str(),

@@ -33,6 +33,12 @@ WriteOutcome render_conversion(RunContext& ctx, ImageWriter writer)
 bool write_conversion(RunContext& ctx)
 {
     PendingOutput output;
+    std::string clash;
+    if (!claim_output(ctx.files, ctx.output_name, clash)) {
+        print_console(ctx.console, "File Create Error.\n");
+        print_diagnostic(ctx.diagnostics, "%s: %s", ctx.output_name.c_str(), clash.c_str());
+        return false;
+    }
     if (!begin_output(output, ctx.output_name, ctx.source_identity)) {
         report_write_failure(ctx, output, "File Create Error.\n");
         return false;

@@ -203,6 +203,22 @@ void report_failure(RunContext& ctx, const PendingOutput& file, const char* mess
     print_diagnostic(ctx.diagnostics, "%s: %s", file.path.c_str(), file.failure.c_str());
 }
 
+// Claims the listing or source file and the exported symbols before any
+// file is written: neither may be a source of the run or the other. False
+// after the clash is reported.
+bool claim_body_outputs(RunContext& ctx)
+{
+    std::string clash;
+    for (const std::string* name : {&ctx.output_name, &ctx.options.export_symbols}) {
+        if (!name->empty() && !claim_output(ctx.files, *name, clash)) {
+            print_console(ctx.console, "File Create Error.\n");
+            print_diagnostic(ctx.diagnostics, "%s: %s", name->c_str(), clash.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 // Opens what the body goes to: the listing file, or for a source file the
 // spill file and the index of its labels. False after a failure is
 // reported. A spill file that cannot be made is reported where the source
@@ -285,18 +301,23 @@ bool write_source_file(RunContext& ctx, BodyOutput& body, std::string* copy)
 }
 
 // After the final pass: a source file gets its header and the body, a
-// listing its trailer; then the file, the exported symbols and the
-// pictures are committed, and with "--verify" the source is checked.
+// listing its trailer; with "--verify" the source is checked while every
+// file is still held, so that a mismatch replaces none; then the file, the
+// exported symbols and the pictures are committed.
 int finish_body(RunContext& ctx, BodyOutput& body, PendingOutput& symbols)
 {
     const RunOptions& options = ctx.options;
     std::string verified_text;
+    size_t verified_bytes = 0;
     if (options.source_mode) {
         if (!write_source_file(ctx, body, options.verify ? &verified_text : nullptr)) {
             return 1;
         }
     } else {
         append_listing_trailer(ctx, body.text, body.file);
+    }
+    if (options.verify && !verify_source(ctx, verified_text, verified_bytes)) {
+        return 1;
     }
     if (!commit_output(body.file, body.text)) {
         report_failure(ctx, body.file, "List File Write Error.\n");
@@ -307,7 +328,10 @@ int finish_body(RunContext& ctx, BodyOutput& body, PendingOutput& symbols)
         return 1;
     }
     const int published = publish_pictures(ctx);
-    return published != 0 || !options.verify ? published : verify_source(ctx, verified_text);
+    if (published == 0 && options.verify) {
+        print_verified(ctx, verified_bytes);
+    }
+    return published;
 }
 
 }  // namespace
@@ -332,6 +356,9 @@ int disassemble_image(RunContext& ctx)
 {
     WorkImage& image = ctx.image;
     const RunOptions& options = ctx.options;
+    if (options.source_mode) {
+        rename_start_elsewhere(ctx.labels, image.execute_address);
+    }
     if (image.execute_address != 0) {
         add_named_label(ctx.labels, "START", image.execute_address);
     }
@@ -345,10 +372,12 @@ int disassemble_image(RunContext& ctx)
     int pass_count = run_analysis_passes(ctx, from_execute);
     if (options.exact) {
         ctx.start_label = prepare_exact_labels(ctx.labels, image.execute_address);
+    } else if (options.source_mode) {
+        mark_start_used(ctx.labels, image.execute_address);
     }
 
     BodyOutput body;
-    if (!open_body(ctx, body)) {
+    if (!claim_body_outputs(ctx) || !open_body(ctx, body)) {
         return 1;
     }
     attach_body(ctx.state, body);

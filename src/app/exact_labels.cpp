@@ -22,11 +22,9 @@ std::string fresh_name(const LabelList& entries, std::string_view name)
     return std::string(name);
 }
 
-}  // namespace
-
-std::string prepare_exact_labels(LabelStore& labels, uint16_t execute_address)
+// The index of the START label at the execute address, or -1.
+long start_label_index(const LabelList& entries, uint16_t execute_address)
 {
-    LabelList& entries = labels.entries;
     long start = -1;
     for (size_t i = 0; i < entries.size(); ++i) {
         if (execute_address != 0 && entries[i].address == execute_address &&
@@ -34,6 +32,34 @@ std::string prepare_exact_labels(LabelStore& labels, uint16_t execute_address)
             start = static_cast<long>(i);
         }
     }
+    return start;
+}
+
+}  // namespace
+
+void rename_start_elsewhere(LabelStore& labels, uint16_t execute_address)
+{
+    LabelList& entries = labels.entries;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (execute_address != 0 && entries[i].address != execute_address &&
+            entries[i].name == "START") {
+            entries.rename(i, fresh_name(entries, "START"));
+        }
+    }
+}
+
+void mark_start_used(LabelStore& labels, uint16_t execute_address)
+{
+    const long start = start_label_index(labels.entries, execute_address);
+    if (start >= 0) {
+        labels.entries.mark_used(static_cast<size_t>(start));
+    }
+}
+
+std::string prepare_exact_labels(LabelStore& labels, uint16_t execute_address)
+{
+    LabelList& entries = labels.entries;
+    const long start = start_label_index(entries, execute_address);
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries.first_named(entries[i].name) != &entries[i]) {
             entries.rename(i, fresh_name(entries, entries[i].name));

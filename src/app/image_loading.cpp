@@ -48,6 +48,7 @@ bool read_source(RunContext& ctx, ImageReader reader)
                          open_failure_text(failure));
         return false;
     }
+    note_source(ctx.files, options.source_name, ctx.source_identity);
     if (options.verbose) {
         print_diagnostic(ctx.diagnostics, "reading %s", options.source_name.c_str());
     }
@@ -112,6 +113,7 @@ void reset_run_state(RunContext& ctx)
     ctx.state.code_end_open = false;
     ctx.state.code_end_offset = 0;
     ctx.source_identity = FileIdentity{};
+    ctx.files = RunFiles{};
     ctx.pictures.clear();
     ctx.picture_names.clear();
 }

@@ -58,12 +58,69 @@ bool to_standard_output(const PendingOutput& output)
 
 bool fail_with_errno(PendingOutput& output);
 
-// Sends the finished temporary file to standard output, whole.
-bool copy_to_standard_output(PendingOutput& output)
+// The run's standard output or error when target is that file, else -1: a
+// name such as /dev/stdout that leads there is written to it, as a shell's
+// redirection set it up, and never replaced.
+int console_descriptor(const FileIdentity& target)
 {
+    for (const int fd : {kStandardOutput, kStandardError}) {
+        const FileIdentity own = identity_of_descriptor(fd);
+        if (target.known && own.known && own.device == target.device && own.inode == target.inode) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// Whether what path leads to now is written through rather than replaced:
+// a character device, a pipe, a socket or the run's own console.
+bool leads_through(FileKind kind, const FileIdentity& target)
+{
+    return kind == FileKind::CharacterDevice || kind == FileKind::Pipe ||
+           kind == FileKind::Socket || kind == FileKind::Other ||
+           (kind == FileKind::Regular && console_descriptor(target) >= 0);
+}
+
+bool leads_through(const std::string& path)
+{
+    FileIdentity target;
+    FileKind kind = FileKind::Other;
+    return identify_path(path, target, kind) && leads_through(kind, target);
+}
+
+// Where a held output is written through: standard output, the run's own
+// console, or the device or pipe its name leads to. -1 when it cannot be
+// opened; close_after tells whether the descriptor was opened here.
+int through_descriptor(const PendingOutput& output, bool& close_after)
+{
+    close_after = false;
+    if (to_standard_output(output)) {
+        return kStandardOutput;
+    }
+    FileIdentity target;
+    FileKind kind = FileKind::Other;
+    if (identify_path(output.path, target, kind) && console_descriptor(target) >= 0) {
+        return console_descriptor(target);
+    }
+    close_after = true;
+    return open_for_writing_through(output.path);
+}
+
+// Sends the finished temporary file where it is written through, whole.
+bool copy_through(PendingOutput& output)
+{
+    bool close_after = false;
+    const int target = through_descriptor(output, close_after);
+    if (target < 0) {
+        return fail_with_errno(output);
+    }
     const int fd = open_for_reading(output.temp_path);
     if (fd < 0) {
-        return fail_with_errno(output);
+        fail_with_errno(output);
+        if (close_after) {
+            close_descriptor(target);
+        }
+        return false;
     }
     std::string block(1 << 16, '\0');
     bool copied = true;
@@ -73,12 +130,15 @@ bool copy_to_standard_output(PendingOutput& output)
             copied = got == 0 || fail_with_errno(output);
             break;
         }
-        if (!write_all(kStandardOutput, block.data(), static_cast<size_t>(got))) {
+        if (!write_all(target, block.data(), static_cast<size_t>(got))) {
             copied = fail_with_errno(output);
             break;
         }
     }
     close_descriptor(fd);
+    if (close_after && !close_descriptor(target) && copied) {
+        copied = fail_with_errno(output);
+    }
     return copied;
 }
 
@@ -94,15 +154,23 @@ bool check_target(PendingOutput& output, const FileIdentity& protect, unsigned& 
 {
     mode = created_file_mode();
     FileIdentity target;
-    bool is_folder = false;
-    if (identify_path(output.path, target, is_folder)) {
+    FileKind kind = FileKind::Other;
+    if (identify_path(output.path, target, kind)) {
         if (protect.known && target.device == protect.device && target.inode == protect.inode) {
             output.failure = "it is the source file";
             return false;
         }
-        if (is_folder) {
+        if (kind == FileKind::Folder) {
             output.failure = std::strerror(EISDIR);
             return false;
+        }
+        if (kind == FileKind::BlockDevice) {
+            output.failure = "it is a block device";
+            return false;
+        }
+        output.write_through = leads_through(kind, target);
+        if (output.write_through) {
+            return true;
         }
     }
     // A link in place of the output is replaced, not written through, so
@@ -120,10 +188,10 @@ bool check_target(PendingOutput& output, const FileIdentity& protect, unsigned& 
 // Creates the temporary file that holds output.path's content: a short name
 // of its own in the output's folder, so that the final rename never crosses
 // file systems and any name that could be created directly can be written.
-// Standard output is held in the folder for temporary files.
+// What is written through is held in the folder for temporary files.
 bool create_temporary(PendingOutput& output)
 {
-    std::string name = (to_standard_output(output) ? temporary_folder()
+    std::string name = (to_standard_output(output) || output.write_through ? temporary_folder()
                                                    : folder_of(output.path, host_path_style())) +
                        ".hd61dis-XXXXXX";
     const int fd = create_listed_temp(name);
@@ -170,7 +238,8 @@ PendingOutput::PendingOutput(PendingOutput&& other) noexcept
       fd(std::exchange(other.fd, -1)),
       failure(std::move(other.failure)),
       lf_line_ends(other.lf_line_ends),
-      held_cr(other.held_cr)
+      held_cr(other.held_cr),
+      write_through(other.write_through)
 {
 }
 
@@ -184,6 +253,7 @@ PendingOutput& PendingOutput::operator=(PendingOutput&& other) noexcept
         failure = std::move(other.failure);
         lf_line_ends = other.lf_line_ends;
         held_cr = other.held_cr;
+        write_through = other.write_through;
     }
     return *this;
 }
@@ -195,6 +265,7 @@ bool begin_output(PendingOutput& output, const std::string& path, const FileIden
     output.failure.clear();
     output.lf_line_ends = false;
     output.held_cr = false;
+    output.write_through = false;
     if (path.empty()) {
         output.failure = std::strerror(ENOENT);
         return false;
@@ -248,8 +319,8 @@ bool publish_output(PendingOutput& output)
     if (!finish_output(output)) {
         return false;
     }
-    if (to_standard_output(output)) {
-        const bool copied = copy_to_standard_output(output);
+    if (to_standard_output(output) || output.write_through) {
+        const bool copied = copy_through(output);
         abandon_output(output);
         return copied;
     }
@@ -282,6 +353,7 @@ bool begin_spill(PendingOutput& spill, const std::string& path)
     spill.failure.clear();
     spill.lf_line_ends = false;
     spill.held_cr = false;
+    spill.write_through = leads_through(path);  // held where its output is
     return create_temporary(spill);
 }
 

@@ -2,7 +2,10 @@
 // Output files are whole or absent: a temporary file is created in the
 // output's folder when the output is opened, the content is written to it,
 // and at the end it is renamed over the output. A failure leaves any older
-// file of that name untouched and no temporary file behind.
+// file of that name untouched and no temporary file behind. A name that
+// leads to a character device, a pipe or a socket, or to the run's own
+// standard output or error, is not replaced: the content is held in the
+// folder for temporary files and written through to it at the commit.
 #include <string>
 
 #include "app/file_identity.h"
@@ -23,12 +26,13 @@ struct PendingOutput {
     // waits for the next part, which may begin with its LF.
     bool lf_line_ends = false;
     bool held_cr = false;
+    bool write_through = false;  // the commit writes to path instead of replacing it
 };
 
 // Creates the temporary file for path. False when path cannot be written:
-// it names a folder, an existing file the user may not write, or (through
-// any link) the file that protect identifies; or the temporary file cannot
-// be created. Nothing is left behind then. A replaced file's mode bits are
+// it names a folder, a block device, an existing file the user may not
+// write, or (through any link) the file that protect identifies; or the
+// temporary file cannot be created. Nothing is left behind then. A replaced file's mode bits are
 // kept; a new file gets rw for all, less the umask.
 bool begin_output(PendingOutput& output, const std::string& path,
                   const FileIdentity& protect = FileIdentity{});

@@ -24,8 +24,14 @@ bool hold_picture(RunContext& ctx, PictureRequest& request)
         return false;
     }
     PendingOutput output;
-    if (!begin_output(output, folder_of(ctx.output_name, host_path_style()) + request.file_name,
-                      ctx.source_identity) ||
+    const std::string path = folder_of(ctx.output_name, host_path_style()) + request.file_name;
+    std::string clash;
+    if (!claim_output(ctx.files, path, clash)) {
+        print_console(ctx.console, "Bitmap File [%s] not crated.\n", name);
+        print_diagnostic(ctx.diagnostics, "%s: %s", path.c_str(), clash.c_str());
+        return false;
+    }
+    if (!begin_output(output, path, ctx.source_identity) ||
         !write_output_part(output, request.bytes) || !finish_output(output)) {
         print_console(ctx.console, "Bitmap File [%s] not crated.\n", name);
         print_diagnostic(ctx.diagnostics, "%s: %s", output.path.c_str(), output.failure.c_str());

@@ -8,7 +8,7 @@
 // run's output, kept in ctx.pictures. False when it is refused: another
 // picture of this run has its name (compared without regard to case, as
 // some file systems do; a warning, counted in ctx.warnings), the name leads
-// to the source, or the file cannot be written; the message and the reason
-// are printed then.
+// to a source or another output of the run, or the file cannot be written;
+// the message and the reason are printed then.
 bool hold_picture(RunContext& ctx, PictureRequest& request);
 

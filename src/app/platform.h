@@ -19,8 +19,9 @@ PathStyle host_path_style();
 // separator: $TMPDIR, else /tmp; on Windows the user's folder for them.
 std::string temporary_folder();
 
-// Standard output's descriptor.
+// Standard output's and standard error's descriptors.
 constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
 
 // The date and time now, in UTC; false when the clock cannot tell.
 bool utc_now(std::tm& parts);
@@ -28,7 +29,8 @@ bool utc_now(std::tm& parts);
 // --- The process
 
 // Opens the null device on any of descriptors 0-2 that is closed, so that no
-// output file can be given one of them and receive console text; and on
+// output file can be given one of them and receive console text (the
+// stand-in is told apart by standard_output_is_stand_in); and on
 // Windows sets all three to binary, so that no line end is changed.
 void hold_standard_descriptors();
 
@@ -72,9 +74,20 @@ void remove_file(const std::string& path);
 // Moves the file over target in one step, replacing what target names.
 bool replace_file(const std::string& path, const std::string& target);
 
-// What path leads to, through any link: is_folder tells whether that is a
-// folder. False when it leads to nothing.
-bool identify_path(const std::string& path, FileIdentity& identity, bool& is_folder);
+// What kind of file a name finally leads to.
+enum class FileKind { Regular, Folder, CharacterDevice, BlockDevice, Pipe, Socket, Other };
+
+// What path leads to, through any link, and its kind. False when it leads
+// to nothing. A device may have no identity (identity.known false).
+bool identify_path(const std::string& path, FileIdentity& identity, FileKind& kind);
+
+// Opens an existing file that is written through rather than replaced (a
+// device or a pipe) for writing; -1 when it cannot be opened.
+int open_for_writing_through(const std::string& path);
+
+// True when standard output was closed as the run began, so that what is
+// open there is only the stand-in of hold_standard_descriptors.
+bool standard_output_is_stand_in();
 
 // True when path itself (not through a link) is a plain file; mode is set to
 // its permission bits then.

@@ -53,8 +53,10 @@ void hold_standard_descriptors()
 {
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-            // open gives the lowest free descriptor, which is this one.
-            const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+            // open gives the lowest free descriptor, which is this one. No
+            // descriptor a run inherits is closed on exec, so that flag
+            // marks the stand-in.
+            const int opened = open("/dev/null", (fd == 0 ? O_RDONLY : O_WRONLY) | O_CLOEXEC);
             if (opened != fd && opened >= 0) {
                 close(opened);
             }
@@ -153,7 +155,13 @@ bool replace_file(const std::string& path, const std::string& target)
     return std::rename(path.c_str(), target.c_str()) == 0;
 }
 
-bool identify_path(const std::string& path, FileIdentity& identity, bool& is_folder)
+bool standard_output_is_stand_in()
+{
+    const int flags = fcntl(kStandardOutput, F_GETFD);
+    return flags >= 0 && (flags & FD_CLOEXEC) != 0;
+}
+
+bool identify_path(const std::string& path, FileIdentity& identity, FileKind& kind)
 {
     struct stat target {};
     if (stat(path.c_str(), &target) != 0) {
@@ -162,8 +170,22 @@ bool identify_path(const std::string& path, FileIdentity& identity, bool& is_fol
     identity.known = true;
     identity.device = target.st_dev;
     identity.inode = target.st_ino;
-    is_folder = S_ISDIR(target.st_mode);
+    const mode_t type = target.st_mode & S_IFMT;
+    kind = type == S_IFREG    ? FileKind::Regular
+           : type == S_IFDIR  ? FileKind::Folder
+           : type == S_IFCHR  ? FileKind::CharacterDevice
+           : type == S_IFBLK  ? FileKind::BlockDevice
+           : type == S_IFIFO  ? FileKind::Pipe
+           : type == S_IFSOCK ? FileKind::Socket
+                              : FileKind::Other;
     return true;
+}
+
+int open_for_writing_through(const std::string& path)
+{
+    // No O_CREAT: what is written through exists; a FIFO's open waits for
+    // its reader.
+    return open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
 }
 
 bool is_plain_file_entry(const std::string& path, unsigned& mode)

@@ -153,7 +153,8 @@ void hold_standard_descriptors()
 {
     for (int fd = 0; fd <= 2; ++fd) {
         if (_get_osfhandle(fd) == -1 || _get_osfhandle(fd) == -2) {
-            const int opened = _open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
+            // Not inherited: that marks the stand-in.
+            const int opened = _open("NUL", (fd == 0 ? _O_RDONLY : _O_WRONLY) | _O_NOINHERIT);
             if (opened >= 0 && opened != fd) {
                 _dup2(opened, fd);
                 _close(opened);
@@ -247,20 +248,44 @@ bool replace_file(const std::string& path, const std::string& target)
            fail_with_last_error();
 }
 
-bool identify_path(const std::string& path, FileIdentity& identity, bool& is_folder)
+bool standard_output_is_stand_in()
+{
+    const intptr_t raw = _get_osfhandle(kStandardOutput);
+    DWORD flags = 0;
+    return raw != -1 && raw != -2 &&
+           GetHandleInformation(reinterpret_cast<HANDLE>(raw), &flags) &&
+           (flags & HANDLE_FLAG_INHERIT) == 0 &&
+           GetFileType(reinterpret_cast<HANDLE>(raw)) == FILE_TYPE_CHAR;
+}
+
+bool identify_path(const std::string& path, FileIdentity& identity, FileKind& kind)
 {
     const HANDLE handle = open_for_information(path);
     if (handle == INVALID_HANDLE_VALUE) {
         return false;
     }
+    // NUL, CON and named pipes are no files on a disk and have no identity.
+    const DWORD type = GetFileType(handle);
     BY_HANDLE_FILE_INFORMATION info{};
-    const bool known = GetFileInformationByHandle(handle, &info);
-    if (known) {
+    bool known = true;
+    if (type == FILE_TYPE_CHAR) {
+        kind = FileKind::CharacterDevice;
+    } else if (type == FILE_TYPE_PIPE) {
+        kind = FileKind::Pipe;
+    } else if (GetFileInformationByHandle(handle, &info)) {
         identity = identity_of_handle(handle);
-        is_folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Folder
+                                                                      : FileKind::Regular;
+    } else {
+        known = false;
     }
     CloseHandle(handle);
     return known;
+}
+
+int open_for_writing_through(const std::string& path)
+{
+    return _open(path.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
 }
 
 bool is_plain_file_entry(const std::string& path, unsigned& mode)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run_files.h"
 #include "app/run_options.h"
 #include "app/run_state.h"
 #include "app/output_file.h"
@@ -32,6 +33,7 @@ public:
     CrossReferences cross_references;  // "--xref": filled by the last analysis pass
     std::string output_name;  // the listing, source or conversion file
     FileIdentity source_identity;  // no output may replace the source
+    RunFiles files;  // every source and output of the run, for the identity check
     // The "/img" pictures of the final pass, published after the listing,
     // and the upper-case names they use (one file per picture).
     std::vector<PendingOutput> pictures;

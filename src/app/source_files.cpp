@@ -51,6 +51,9 @@ OpenFailure open_regular_file(const std::string& path, int& fd)
     if (not_regular) {
         return OpenFailure::NotRegular;
     }
+    if (errno == ELOOP) {
+        return OpenFailure::LinkLoop;
+    }
     return errno == ENOENT ? OpenFailure::Missing : OpenFailure::Unreadable;
 }
 
@@ -92,6 +95,7 @@ const char* open_failure_text(OpenFailure failure)
     switch (failure) {
     case OpenFailure::NotRegular: return "not a regular file";
     case OpenFailure::Unreadable: return "cannot be opened for reading";
+    case OpenFailure::LinkLoop: return "a loop of links";
     default: return "no such file";
     }
 }

@@ -12,6 +12,7 @@ enum class OpenFailure {
     Missing,     // there is no file of that name
     NotRegular,  // a folder, FIFO, device or socket
     Unreadable,  // it exists but cannot be opened for reading
+    LinkLoop,    // its links lead round in a loop
 };
 
 // What failure says, for the diagnostics: "no such file" and the like.

@@ -1,5 +1,7 @@
 #include "app/source_verification.h"
 
+#include <vector>
+
 #include "app/assembly_loading.h"
 #include "app/console.h"
 
@@ -16,41 +18,90 @@ size_t first_difference(const std::vector<uint8_t>& a, const std::vector<uint8_t
     return k;
 }
 
-}  // namespace
+// The bytes from first up to end (or the end of bytes) as hex pairs.
+std::string hex_pairs(const std::vector<uint8_t>& bytes, size_t first, size_t end)
+{
+    static constexpr const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (size_t k = first; k < end && k < bytes.size(); ++k) {
+        text += kDigits[bytes[k] >> 4];
+        text += kDigits[bytes[k] & 0x0F];
+    }
+    return text.empty() ? "no bytes" : text;
+}
 
-int verify_source(RunContext& ctx, const std::string& source_text)
+// Names the line whose bytes differ first: its address and what it
+// assembles to against what the image holds there.
+void report_byte_difference(RunContext& ctx, const AssemblyResult& assembled, size_t k)
 {
     const std::string& name = ctx.output_name;
     const WorkImage& image = ctx.image;
-    const AssemblyResult assembled = assemble_text(source_text, name, ctx.options.word_area_end);
+    const std::vector<uint8_t>& again = assembled.image.bytes;
+    const std::vector<uint32_t>& lines = assembled.line_of_byte;
+    const unsigned long long line = k < lines.size() ? lines[k] : 0;
+    print_console(ctx.console, "Verify failed at &H%04X (line %llu of %s).\n",
+                  static_cast<unsigned>((image.start_address + k) & 0xFFFF), line, name.c_str());
+    if (k >= again.size()) {
+        print_diagnostic(ctx.diagnostics, "%s: assembles to %zu bytes, the image holds %u",
+                         name.c_str(), again.size(), image.size());
+        return;
+    }
+    size_t first = k;
+    while (first > 0 && lines[first - 1] == line) {
+        --first;
+    }
+    size_t end = k;
+    while (end < lines.size() && lines[end] == line) {
+        ++end;
+    }
+    print_diagnostic(ctx.diagnostics,
+                     "%s:%llu: the line at &H%04X assembles to %s, the image holds %s",
+                     name.c_str(), line, static_cast<unsigned>((image.start_address + first) & 0xFFFF),
+                     hex_pairs(again, first, end).c_str(),
+                     hex_pairs(image.bytes, first, end).c_str());
+}
+
+}  // namespace
+
+bool verify_source(RunContext& ctx, const std::string& source_text, size_t& verified_bytes)
+{
+    const std::string& name = ctx.output_name;
+    const WorkImage& image = ctx.image;
+    const AssemblyResult assembled =
+        assemble_text(ctx, source_text, name, PictureOrigin::HeldPictures);
     if (!assembled.ok) {
         print_console(ctx.console, "Verify failed: the source does not assemble.\n");
         print_diagnostic(ctx.diagnostics, "%s:%llu: %s", name.c_str(),
                          static_cast<unsigned long long>(assembled.error_line),
                          assembled.message.c_str());
-        return 1;
+        return false;
     }
-    const std::vector<uint8_t>& again = assembled.image.bytes;
-    const size_t k = first_difference(image.bytes, again);
-    const bool same_start = assembled.image.start_address == image.start_address;
-    if (same_start && k == image.bytes.size() && k == again.size()) {
-        print_console(ctx.console, "Verified: %zu bytes re-assemble identically.\n", k);
-        return 0;
-    }
-    const unsigned address = (image.start_address + (same_start ? k : 0)) & 0xFFFF;
-    const unsigned long long line =
-        k < assembled.line_of_byte.size() ? assembled.line_of_byte[k] : 0;
-    print_console(ctx.console, "Verify failed at &H%04X (line %llu of %s).\n", address, line,
-                  name.c_str());
-    if (!same_start) {
+    const size_t k = first_difference(image.bytes, assembled.image.bytes);
+    if (assembled.image.start_address != image.start_address) {
+        const unsigned long long line =
+            k < assembled.line_of_byte.size() ? assembled.line_of_byte[k] : 0;
+        print_console(ctx.console, "Verify failed at &H%04X (line %llu of %s).\n",
+                      image.start_address, line, name.c_str());
         print_diagnostic(ctx.diagnostics, "%s: assembles from &H%04X, the image starts at &H%04X",
                          name.c_str(), assembled.image.start_address, image.start_address);
-    } else if (k < again.size() && k < image.bytes.size()) {
-        print_diagnostic(ctx.diagnostics, "%s:%llu: assembles to &H%02X at &H%04X, the image holds &H%02X",
-                         name.c_str(), line, again[k], address, image.bytes[k]);
-    } else {
-        print_diagnostic(ctx.diagnostics, "%s:%llu: assembles to %zu bytes, the image holds %u",
-                         name.c_str(), line, again.size(), image.size());
+        return false;
     }
-    return 1;
+    if (k != image.bytes.size() || k != assembled.image.bytes.size()) {
+        report_byte_difference(ctx, assembled, k);
+        return false;
+    }
+    if (assembled.image.execute_address != image.execute_address) {
+        print_console(ctx.console, "Verify failed: the execute address differs.\n");
+        print_diagnostic(ctx.diagnostics,
+                         "%s: START gives the execute address &H%04X, the image's is &H%04X",
+                         name.c_str(), assembled.image.execute_address, image.execute_address);
+        return false;
+    }
+    verified_bytes = k;
+    return true;
+}
+
+void print_verified(RunContext& ctx, size_t verified_bytes)
+{
+    print_console(ctx.console, "Verified: %zu bytes re-assemble identically.\n", verified_bytes);
 }

@@ -88,12 +88,6 @@ bool hold_symbol_export(RunContext& ctx, const std::string& text, PendingOutput&
     if (path.empty()) {
         return true;
     }
-    if (path == ctx.output_name) {
-        print_console(ctx.console, "File Create Error.\n");
-        print_diagnostic(ctx.diagnostics, "%s: the symbol file would replace the run's output",
-                         path.c_str());
-        return false;
-    }
     if (!begin_output(file, path, ctx.source_identity)) {
         report_failure(ctx, file);
         return false;

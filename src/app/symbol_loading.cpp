@@ -17,7 +17,8 @@ uint16_t read_symbol_path(RunContext& ctx, const std::string& path, const std::s
 {
     InputSource source;
     OpenFailure failure = OpenFailure::None;
-    if (!open_file_source(source, path, &failure)) {
+    FileIdentity identity;
+    if (!open_file_source(source, path, &failure, &identity)) {
         if (named) {
             print_console(ctx.console, "Symbol file not found.\n");
             print_diagnostic(ctx.diagnostics, "%s: %s", name.c_str(), open_failure_text(failure));
@@ -30,6 +31,7 @@ uint16_t read_symbol_path(RunContext& ctx, const std::string& path, const std::s
         }
         return status::kNormal;
     }
+    note_source(ctx.files, path, identity);
     print_progress(ctx, "Read Symbol file.\n");
     if (ctx.options.verbose) {
         print_diagnostic(ctx.diagnostics, "reading symbols from %s", path.c_str());

@@ -116,6 +116,7 @@ TEST_F(PictureFiles, NeverReplacesTheSource)
     ASSERT_EQ(symlink("LOGO.bmp", folder_.file("LINK.bmp").c_str()), 0);
     const int fd = open(folder_.file("LOGO.bmp").c_str(), O_RDONLY);
     ctx_.source_identity = identity_of_descriptor(fd);
+    note_source(ctx_.files, "LOGO.bmp", ctx_.source_identity);
     close(fd);
     EXPECT_FALSE(hold_and_publish("LOGO.bmp", "BM"));
     EXPECT_FALSE(hold_and_publish("LINK.bmp", "BM"));

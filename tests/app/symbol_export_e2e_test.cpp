@@ -103,13 +103,15 @@ TEST(SymbolExportE2E, ReadingTheExportBackGivesTheSameOutput)
         const std::string exported = folder.read("e.sym");
         ASSERT_FALSE(exported.empty());
 
-        // The same command reading the export (and writing it again).
+        // The same command reading the export (and writing it again, under
+        // another name: the file it reads is a source of the run).
         std::vector<std::string> again = args;
+        again[again.size() - 2] = "e2.sym";
         again.insert(again.end(), {"--symbols", "e.sym", "-o", "p.out"});
         const ToolRun repeated = folder.run(again);
         ASSERT_EQ(repeated.exit_status, 0) << repeated.errors;
         EXPECT_EQ(folder.read("p.out"), expected);
-        EXPECT_EQ(without_header(folder.read("e.sym")), without_header(exported));
+        EXPECT_EQ(without_header(folder.read("e2.sym")), without_header(exported));
     }
 }
 
@@ -159,8 +161,7 @@ TEST(SymbolExportE2E, AFailedExportLeavesNoFileBehind)
     // The listing's own name.
     run = folder.run({"p.bin", "/adr", "0x7000", "--export-symbols", "p.lst"});
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_NE(run.errors.find("p.lst: the symbol file would replace the run's output"),
-              std::string::npos);
+    EXPECT_EQ(run.errors, "hd61dis: p.lst: it is also written as p.lst\n");
     EXPECT_EQ(folder.entries(), files);
     // A label left out is a warning, which "--strict" makes a failure.
     folder.write("s.h", "LBL7004: EQU &H8000\n");

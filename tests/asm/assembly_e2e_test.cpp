@@ -141,8 +141,9 @@ TEST(VerifyEndToEnd, SaysWhetherTheSourceGivesBackTheImage)
     const ToolRun differs = folder.run({"p.bin", "/adr", "0x7000", "/nc", "--verify", "-q"});
     EXPECT_EQ(differs.exit_status, 1);
     EXPECT_EQ(differs.console, "Verify failed at &H7002 (line 8 of p.s).\n");
-    EXPECT_EQ(differs.errors, "hd61dis: p.s:8: assembles to &H10 at &H7002, the image holds &H70\n");
-    EXPECT_TRUE(folder.exists("p.s"));
+    EXPECT_EQ(differs.errors, "hd61dis: p.s:8: the line at &H7001 assembles to 1210, the image "
+                              "holds 1270\n");
+    EXPECT_FALSE(folder.exists("p.s"));
 }
 
 TEST(VerifyEndToEnd, VerifyAndExactNeedTheSourceMode)
