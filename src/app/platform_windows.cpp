@@ -250,12 +250,29 @@ bool replace_file(const std::string& path, const std::string& target)
 
 bool standard_output_is_stand_in()
 {
+    // Closed still, a handle that leads nowhere, or the stand-in.
     const intptr_t raw = _get_osfhandle(kStandardOutput);
+    if (raw == -1 || raw == -2) {
+        return true;
+    }
+    const auto handle = reinterpret_cast<HANDLE>(raw);
     DWORD flags = 0;
-    return raw != -1 && raw != -2 &&
-           GetHandleInformation(reinterpret_cast<HANDLE>(raw), &flags) &&
-           (flags & HANDLE_FLAG_INHERIT) == 0 &&
-           GetFileType(reinterpret_cast<HANDLE>(raw)) == FILE_TYPE_CHAR;
+    if (!GetHandleInformation(handle, &flags)) {
+        return true;
+    }
+    SetLastError(NO_ERROR);
+    const DWORD type = GetFileType(handle);
+    if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) {
+        return true;
+    }
+    // Under wine a closed descriptor may come as a handle of a disk file
+    // that takes no write; writing nothing to a disk file tells.
+    DWORD written = 0;
+    if (type == FILE_TYPE_DISK && !WriteFile(handle, "", 0, &written, nullptr) &&
+        GetLastError() == ERROR_INVALID_HANDLE) {
+        return true;
+    }
+    return (flags & HANDLE_FLAG_INHERIT) == 0 && type == FILE_TYPE_CHAR;
 }
 
 bool identify_path(const std::string& path, FileIdentity& identity, FileKind& kind)
