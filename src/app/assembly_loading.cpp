@@ -87,7 +87,7 @@ AssemblyResult assemble_text(RunContext& ctx, const std::string& text,
     request.word_area_end = ctx.options.word_area_end;
     // A relative picture name is looked for beside the source first, where
     // the source file's own pictures are written, then as given. When
-    // neither can be read, the reason is that of a file that exists.
+    // neither can be read, the reason is that of the first that exists.
     const HeldPictures held = index_held_pictures(ctx, origin);
     request.read_file = [&ctx, &folder, style, &held](const std::string& name,
                                                     std::string& contents, std::string& reason) {
@@ -101,7 +101,7 @@ AssemblyResult assemble_text(RunContext& ctx, const std::string& text,
         if (read_picture(ctx, held, name, contents, reason, missing)) {
             return true;
         }
-        if (missing && !beside.empty()) {
+        if (!beside.empty()) {
             reason = beside;
         }
         return false;
