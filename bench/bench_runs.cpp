@@ -56,6 +56,17 @@ std::string branch_dense()
     return bytes;
 }
 
+// count one-byte bit-pattern areas from 0, each drawn as a picture of its
+// own by "/img": as many temporary files held at once.
+std::string one_byte_pictures(uint32_t count)
+{
+    std::string symbols;
+    for (uint32_t at = 0; at < count; ++at) {
+        symbols += " SAB " + std::to_string(at) + "," + std::to_string(at) + "\n";
+    }
+    return symbols;
+}
+
 struct Sample {
     double ms = -1;
     long peak_kb = 0;
@@ -163,6 +174,10 @@ std::vector<Workload> workloads()
         {"/pj of 64 KB", random64, "", {"bench.bin", "/adr", "0", "/pj"}, "bench.hex", false},
         {"/c of 64 KB", random64, "", {"bench.bin", "/adr", "0", "/c"}, "bench.c", false},
         {"random 4 KB", random_bytes(4096, 61700), "", {"bench.bin", "/adr", "0"}, "bench.lst"},
+        {"16384 pictures /img", std::string(16384, '\x81'), one_byte_pictures(16384),
+         {"bench.bin", "/adr", "0", "/img"}, "bench.lst", false},
+        {"65536 pictures /img", std::string(65536, '\x81'), one_byte_pictures(65536),
+         {"bench.bin", "/adr", "0", "/img"}, "bench.lst", false},
     };
 }
 
@@ -211,6 +226,15 @@ int main(int argc, char** argv)
     }
     std::printf("\n64 KB / 4 KB wall time: %s (16 would be linear in the bytes)\n",
                 ratio(time64, time4).c_str());
+    // Each picture is a temporary file held until the commit; the aim is
+    // at most 2 (linear in the pictures, within 2x).
+    double pictures16 = -1, pictures64 = -1;
+    for (const auto& [name, row] : rows) {
+        if (name == "16384 pictures /img") pictures16 = row.tool;
+        if (name == "65536 pictures /img") pictures64 = row.tool;
+    }
+    std::printf("65536 pictures / 4 x 16384 pictures: %s (1 would be linear)\n",
+                ratio(pictures64, 4 * pictures16).c_str());
     // "--xref" beside the same run without it (the aim is at most 1.2).
     for (const auto& [name, row] : rows) {
         const size_t option = name.find(" --xref");
@@ -223,5 +247,6 @@ int main(int argc, char** argv)
         }
     }
     if (!have_da65) std::printf("(da65 not installed: its columns show -1)\n");
+    std::system(("rm -f " + folder + "/Img*.bmp").c_str());
     return 0;
 }
