@@ -4,6 +4,7 @@
 
 #include "app/assembly_loading.h"
 #include "app/console.h"
+#include "formats/number_text.h"
 
 namespace {
 
@@ -21,11 +22,9 @@ size_t first_difference(const std::vector<uint8_t>& a, const std::vector<uint8_t
 // The bytes from first up to end (or the end of bytes) as hex pairs.
 std::string hex_pairs(const std::vector<uint8_t>& bytes, size_t first, size_t end)
 {
-    static constexpr const char kDigits[] = "0123456789ABCDEF";
     std::string text;
     for (size_t k = first; k < end && k < bytes.size(); ++k) {
-        text += kDigits[bytes[k] >> 4];
-        text += kDigits[bytes[k] & 0x0F];
+        append_hex(text, bytes[k], 2);
     }
     return text.empty() ? "no bytes" : text;
 }
