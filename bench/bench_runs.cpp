@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -247,6 +248,10 @@ int main(int argc, char** argv)
         }
     }
     if (!have_da65) std::printf("(da65 not installed: its columns show -1)\n");
-    std::system(("rm -f " + folder + "/Img*.bmp").c_str());
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("Img", 0) == 0) {
+            std::filesystem::remove(entry.path());
+        }
+    }
     return 0;
 }

@@ -73,19 +73,23 @@ int console_descriptor(const FileIdentity& target)
 }
 
 // Whether what path leads to now is written through rather than replaced:
-// a character device, a pipe, a socket or the run's own console.
-bool leads_through(FileKind kind, const FileIdentity& target)
+// a character device, a pipe, a socket, or through a link the run's own
+// console (a plain file that a shell redirected the console to is
+// replaced as every plain file is).
+bool leads_through(const std::string& path, FileKind kind, const FileIdentity& target)
 {
+    unsigned mode = 0;
     return kind == FileKind::CharacterDevice || kind == FileKind::Pipe ||
            kind == FileKind::Socket || kind == FileKind::Other ||
-           (kind == FileKind::Regular && console_descriptor(target) >= 0);
+           (kind == FileKind::Regular && console_descriptor(target) >= 0 &&
+            !is_plain_file_entry(path, mode));
 }
 
 bool leads_through(const std::string& path)
 {
     FileIdentity target;
     FileKind kind = FileKind::Other;
-    return identify_path(path, target, kind) && leads_through(kind, target);
+    return identify_path(path, target, kind) && leads_through(path, kind, target);
 }
 
 // Where a held output is written through: standard output, the run's own
@@ -168,7 +172,7 @@ bool check_target(PendingOutput& output, const FileIdentity& protect, unsigned& 
             output.failure = "it is a block device";
             return false;
         }
-        output.write_through = leads_through(kind, target);
+        output.write_through = leads_through(output.path, kind, target);
         if (output.write_through) {
             return true;
         }
