@@ -56,6 +56,20 @@ std::string branch_dense()
     return bytes;
 }
 
+// 32,000 EQU lines in a chain, each name defined by the next one; hostile:
+// every line uses a name defined on a later line, friendly: on an earlier one.
+std::string chained_equ_source(bool hostile)
+{
+    constexpr int kNames = 32000;
+    std::string text = "ORG &H7000\r\n";
+    const auto link = [](int i) {
+        return "N" + std::to_string(i) + ": EQU " +
+               (i + 1 == kNames ? std::string("0") : "N" + std::to_string(i + 1) + "+1") + "\r\n";
+    };
+    for (int k = 0; k < kNames; ++k) text += link(hostile ? k : kNames - 1 - k);
+    return text + "LDW $0,N0\r\nRTN\r\n";
+}
+
 struct Sample {
     double ms = -1;
     long peak_kb = 0;
@@ -163,6 +177,10 @@ std::vector<Workload> workloads()
         {"/pj of 64 KB", random64, "", {"bench.bin", "/adr", "0", "/pj"}, "bench.hex", false},
         {"/c of 64 KB", random64, "", {"bench.bin", "/adr", "0", "/c"}, "bench.c", false},
         {"random 4 KB", random_bytes(4096, 61700), "", {"bench.bin", "/adr", "0"}, "bench.lst"},
+        {"32000 EQU, later names", chained_equ_source(true), "",
+         {"bench.bin", "--from", "asm", "/b", "-o", "bench.out"}, "bench.out", false},
+        {"32000 EQU, earlier names", chained_equ_source(false), "",
+         {"bench.bin", "--from", "asm", "/b", "-o", "bench.out"}, "bench.out", false},
     };
 }
 
@@ -220,6 +238,15 @@ int main(int argc, char** argv)
             std::printf("%s / without: time %s, peak memory %s\n", name.c_str(),
                         ratio(row.tool, plain.tool).c_str(),
                         ratio(static_cast<double>(row.peak), static_cast<double>(plain.peak)).c_str());
+        }
+    }
+    // Names used before their lines beside the same lines in the friendly order (the aim is at most 2).
+    for (const auto& [name, row] : rows) {
+        if (name != "32000 EQU, later names") continue;
+        for (const auto& [friendly_name, friendly] : rows) {
+            if (friendly_name == "32000 EQU, earlier names") {
+                std::printf("%s / earlier names: time %s\n", name.c_str(), ratio(row.tool, friendly.tool).c_str());
+            }
         }
     }
     if (!have_da65) std::printf("(da65 not installed: its columns show -1)\n");
