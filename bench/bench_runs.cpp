@@ -68,6 +68,20 @@ std::string one_byte_pictures(uint32_t count)
     return symbols;
 }
 
+// 32,000 EQU lines in a chain, each name defined by the next one; hostile:
+// every line uses a name defined on a later line, friendly: on an earlier one.
+std::string chained_equ_source(bool hostile)
+{
+    constexpr int kNames = 32000;
+    std::string text = "ORG &H7000\r\n";
+    const auto link = [](int i) {
+        return "N" + std::to_string(i) + ": EQU " +
+               (i + 1 == kNames ? std::string("0") : "N" + std::to_string(i + 1) + "+1") + "\r\n";
+    };
+    for (int k = 0; k < kNames; ++k) text += link(hostile ? k : kNames - 1 - k);
+    return text + "LDW $0,N0\r\nRTN\r\n";
+}
+
 struct Sample {
     double ms = -1;
     long peak_kb = 0;
@@ -179,6 +193,10 @@ std::vector<Workload> workloads()
          {"bench.bin", "/adr", "0", "/img"}, "bench.lst", false},
         {"65536 pictures /img", std::string(65536, '\x81'), one_byte_pictures(65536),
          {"bench.bin", "/adr", "0", "/img"}, "bench.lst", false},
+        {"32000 EQU, later names", chained_equ_source(true), "",
+         {"bench.bin", "--from", "asm", "/b", "-o", "bench.out"}, "bench.out", false},
+        {"32000 EQU, earlier names", chained_equ_source(false), "",
+         {"bench.bin", "--from", "asm", "/b", "-o", "bench.out"}, "bench.out", false},
     };
 }
 
@@ -245,6 +263,15 @@ int main(int argc, char** argv)
             std::printf("%s / without: time %s, peak memory %s\n", name.c_str(),
                         ratio(row.tool, plain.tool).c_str(),
                         ratio(static_cast<double>(row.peak), static_cast<double>(plain.peak)).c_str());
+        }
+    }
+    // Names used before their lines beside the same lines in the friendly order (the aim is at most 2).
+    for (const auto& [name, row] : rows) {
+        if (name != "32000 EQU, later names") continue;
+        for (const auto& [friendly_name, friendly] : rows) {
+            if (friendly_name == "32000 EQU, earlier names") {
+                std::printf("%s / earlier names: time %s\n", name.c_str(), ratio(row.tool, friendly.tool).c_str());
+            }
         }
     }
     if (!have_da65) std::printf("(da65 not installed: its columns show -1)\n");

@@ -1,9 +1,13 @@
 #include "asm/assembler.h"
 
+#include <algorithm>
 #include <map>
+#include <unordered_set>
 
+#include "asm/forward_names.h"
 #include "asm/operand_items.h"
 #include "asm/source_line.h"
+#include "asm/source_text.h"
 #include "formats/bmp.h"
 #include "symbols/error_messages.h"
 #include "symbols/expression.h"
@@ -13,12 +17,10 @@ namespace {
 
 constexpr uint32_t kAddressSpace = 0x10000;
 
-// An EQU whose names were not all defined when its line was read.
-struct PendingDefinition {
-    std::string name;
-    std::string expression;
-    uint64_t line = 0;
-};
+// The walks over the lines: the first reads every name and places the
+// labels it can; further ones place labels whose addresses waited for ORG
+// or DS values; the final one emits the bytes.
+enum class Walk { First, Again, Final };
 
 class Assembler {
 public:
@@ -40,15 +42,21 @@ private:
         }
     }
 
-    void pass(bool final);
+    void walk(Walk kind);
     void line(const SourceLine& parts);
+    void equate(const SourceLine& parts);
+    bool record_name(const std::string& name);
+    void place_label(const std::string& name);
     void define_label(const std::string& name, uint16_t address);
-    void resolve_pending();
+    bool layout_value(const char* directive, const std::string& text, uint16_t& value);
+    void address_waits();
     uint16_t value_of(std::string_view text, bool needed_now);
+    std::string undefined_in(std::string_view text) const;
     void origin(const SourceLine& parts);
+    void fill_gap(uint16_t to);
     void instruction(const SourceLine& parts);
     void data_bytes(std::string_view operands, bool words);
-    void reserve(std::string_view operands);
+    void reserve(const std::string& operands);
     void picture(const std::string& name);
     void emit(const uint8_t* bytes, size_t count, uint32_t addresses);
     void emit_data(const std::vector<uint8_t>& bytes);
@@ -61,10 +69,17 @@ private:
     const InstructionEncoder& encoder_;
     const bool named_;
     LabelStore labels_;
-    std::vector<PendingDefinition> pending_;
+    ForwardNames forward_{labels_};
+    std::unordered_set<std::string> names_;  // every name defined, for duplicates
+    size_t placed_ = 0;                      // labels given their addresses so far
     std::map<std::string, std::vector<uint8_t>> pictures_;
     AssemblyResult result_;
+    Walk walk_ = Walk::First;
     bool final_ = false;
+    // False after an ORG or DS whose value waits for a name, up to the next
+    // ORG that is known; blocker_line_ is the line it waits at.
+    bool address_known_ = true;
+    uint64_t blocker_line_ = 0;
     uint64_t line_number_ = 0;
     uint32_t address_ = 0;
     uint32_t offset_ = 0;
@@ -75,12 +90,19 @@ private:
 
 AssemblyResult Assembler::run()
 {
-    pass(false);
-    if (!failed_) {
-        resolve_pending();
+    walk(Walk::First);
+    bool again = forward_.has_open_values();
+    while (!failed_ && again) {
+        const size_t placed = placed_;
+        walk(Walk::Again);
+        again = forward_.has_open_values() && placed_ != placed;
+    }
+    if (!failed_ && !forward_.settle_all()) {
+        line_number_ = forward_.failure().line;
+        fail(forward_.failure().message);
     }
     if (!failed_) {
-        pass(true);
+        walk(Walk::Final);
     }
     if (failed_) {
         return result_;
@@ -96,13 +118,16 @@ AssemblyResult Assembler::run()
     return result_;
 }
 
-void Assembler::pass(bool final)
+void Assembler::walk(Walk kind)
 {
-    final_ = final;
+    walk_ = kind;
+    final_ = kind == Walk::Final;
+    forward_.begin_walk();
     address_ = 0;
     offset_ = 0;
     origin_set_ = false;
     ended_ = false;
+    address_known_ = true;
     std::string_view text = request_.text;
     const size_t stop = text.find('\x1A');
     if (stop != std::string_view::npos) {
@@ -130,17 +155,8 @@ void Assembler::line(const SourceLine& parts)
     if (op == "EQU") {
         if (parts.label.empty()) {
             fail("EQU needs a name: NAME: EQU value");
-        } else if (!final_) {
-            uint16_t value = 0;
-            bool known = false;
-            const uint16_t code = evaluate_text(parts.operands, labels_, value, known);
-            if (code != status::kNormal) {
-                fail(std::string(error_message_for(code)) + ": " + parts.operands);
-            } else if (known) {
-                define_label(parts.label, value);
-            } else {
-                pending_.push_back(PendingDefinition{parts.label, parts.operands, line_number_});
-            }
+        } else if (walk_ == Walk::First) {
+            equate(parts);
         }
         return;
     }
@@ -149,22 +165,24 @@ void Assembler::line(const SourceLine& parts)
         return;
     }
     if (!parts.label.empty()) {
-        define_label(parts.label, static_cast<uint16_t>(address_));
+        place_label(parts.label);
     }
     if (op.empty() || failed_) {
         return;
     }
-    if (op == "START") {
+    if (op == "END") {
+        ended_ = true;
+    } else if (op == "DS") {
+        reserve(parts.operands);
+    } else if (!address_known_) {
+        // Nothing here places a label: the next known ORG does.
+    } else if (op == "START") {
         const uint16_t value = value_of(parts.operands, final_);
         if (final_) {
             result_.image.execute_address = value;
         }
-    } else if (op == "END") {
-        ended_ = true;
     } else if (op == "DB" || op == "DW") {
         data_bytes(parts.operands, op == "DW");
-    } else if (op == "DS") {
-        reserve(parts.operands);
     } else if (op == "#INCBIN") {
         picture(parts.operands);
     } else {
@@ -172,51 +190,98 @@ void Assembler::line(const SourceLine& parts)
     }
 }
 
-// Pass one adds the label; pass two finds it where pass one put it.
+// An EQU on the first walk: defined at once when its names are, else kept
+// until they are.
+void Assembler::equate(const SourceLine& parts)
+{
+    if (!record_name(parts.label)) {
+        return;
+    }
+    uint16_t value = 0;
+    bool known = false;
+    std::vector<std::string> undefined;
+    const uint16_t code = evaluate_text(parts.operands, labels_, value, known, &undefined);
+    if (code == status::kNormal && known) {
+        define_label(parts.label, value);
+    } else if (code != status::kNormal && undefined.empty()) {
+        fail(std::string(error_message_for(code)) + ": " + parts.operands);
+    } else {
+        forward_.add_definition(parts.label, parts.operands, line_number_, std::move(undefined));
+    }
+}
+
+// The first walk checks each name once: its form, and that no line
+// defined it before.
+bool Assembler::record_name(const std::string& name)
+{
+    uint16_t code = check_label_name(name);
+    if (code == status::kNormal && !names_.insert(name).second) {
+        code = status::kLabelAlreadyDefined;
+    }
+    if (code != status::kNormal) {
+        fail(std::string(error_message_for(code)) + ": " + name);
+        return false;
+    }
+    return true;
+}
+
+// A label at the current address, or noted as waiting when that address
+// is not known yet.
+void Assembler::place_label(const std::string& name)
+{
+    if (walk_ == Walk::First && !record_name(name)) {
+        return;
+    }
+    if (!address_known_) {
+        forward_.note_unplaced_label(name, line_number_, blocker_line_);
+        return;
+    }
+    define_label(name, static_cast<uint16_t>(address_));
+}
+
+// The first walk that knows the address adds the label; the final walk
+// finds it where the earlier walks put it.
 void Assembler::define_label(const std::string& name, uint16_t address)
 {
-    if (final_) {
-        const LabelEntry* entry = label_named(labels_, name);
-        if (entry != nullptr && entry->address != address) {
+    if (const LabelEntry* entry = label_named(labels_, name)) {
+        if (final_ && entry->address != address) {
             fail("the address of " + name + " differs between the passes");
         }
         return;
     }
-    uint16_t code = check_label_name(name);
-    if (code == status::kNormal) {
-        code = add_symbol_label(labels_, name, "", address);
-    }
+    const uint16_t code = add_symbol_label(labels_, name, "", address);
     if (code != status::kNormal) {
         fail(std::string(error_message_for(code)) + ": " + name);
+        return;
     }
+    ++placed_;
 }
 
-// Definitions that named later lines: each round defines those whose names
-// are now known, until no round defines more.
-void Assembler::resolve_pending()
+// The value of an ORG or DS operand, settling the names it uses first.
+// False when it is not known (yet); before the final walk that is no
+// error: the line is noted and waits.
+bool Assembler::layout_value(const char* directive, const std::string& text, uint16_t& value)
 {
-    bool progress = true;
-    while (!pending_.empty() && progress && !failed_) {
-        progress = false;
-        std::vector<PendingDefinition> still;
-        for (const PendingDefinition& definition : pending_) {
-            uint16_t value = 0;
-            bool known = false;
-            evaluate_text(definition.expression, labels_, value, known);
-            if (known) {
-                line_number_ = definition.line;
-                define_label(definition.name, value);
-                progress = true;
-            } else {
-                still.push_back(definition);
-            }
-        }
-        pending_ = std::move(still);
+    bool known = false;
+    const uint16_t code = forward_.evaluate(text, value, known);
+    if (forward_.failed()) {
+        line_number_ = forward_.failure().line;
+        fail(forward_.failure().message);
+    } else if (code != status::kNormal) {
+        fail(std::string(error_message_for(code)) + ": " + text);
+    } else if (!known && final_) {
+        fail(undefined_in(text));
+    } else if (!known) {
+        forward_.note_open_value(line_number_, std::string(directive) + " " + text, text);
     }
-    if (!pending_.empty() && !failed_) {
-        line_number_ = pending_.front().line;
-        fail("undefined name in " + pending_.front().expression);
-    }
+    return !failed_ && known;
+}
+
+// From the current line on, addresses wait for its value.
+void Assembler::address_waits()
+{
+    address_known_ = false;
+    blocker_line_ = line_number_;
 }
 
 // An expression's value. needed_now: a name that is not defined (yet) is
@@ -229,19 +294,47 @@ uint16_t Assembler::value_of(std::string_view text, bool needed_now)
     if (code != status::kNormal) {
         fail(std::string(error_message_for(code)) + ": " + std::string(text));
     } else if (!known && needed_now) {
-        fail("undefined name in " + std::string(text));
+        fail(undefined_in(text));
     }
     return value;
 }
 
+// Names the first name of text that is not defined, and text when it is more.
+std::string Assembler::undefined_in(std::string_view text) const
+{
+    std::vector<std::string> names;
+    uint16_t value = 0;
+    bool known = false;
+    evaluate_text(text, labels_, value, known, &names);
+    if (names.empty()) {
+        return "undefined name in " + std::string(text);
+    }
+    std::string message = "undefined name " + names.front();
+    if (trimmed(text) != names.front()) {
+        message += " in " + std::string(text);
+    }
+    return message;
+}
+
 void Assembler::origin(const SourceLine& parts)
 {
-    const uint16_t value = value_of(parts.operands, true);
-    if (failed_) {
+    uint16_t value = 0;
+    if (!layout_value("ORG", parts.operands, value)) {
+        if (!failed_) {
+            address_waits();
+            if (!parts.label.empty()) {
+                place_label(parts.label);
+            }
+        }
         return;
     }
-    // Before the first byte an ORG only sets where the image starts.
-    if (offset_ == 0) {
+    if (!address_known_) {
+        // After a value that waits only the new address is known.
+        address_known_ = true;
+        address_ = value;
+        origin_set_ = true;
+    } else if (offset_ == 0) {
+        // Before the first byte an ORG only sets where the image starts.
         result_.image.start_address = value;
         address_ = value;
         origin_set_ = true;
@@ -249,12 +342,22 @@ void Assembler::origin(const SourceLine& parts)
         fail("ORG moves back over bytes already assembled");
         return;
     } else {
-        const std::vector<uint8_t> gap(value - address_, 0);
-        emit(gap.data(), gap.size(), static_cast<uint32_t>(gap.size()));
+        fill_gap(value);
     }
     if (!parts.label.empty()) {
-        define_label(parts.label, static_cast<uint16_t>(address_));
+        place_label(parts.label);
     }
+}
+
+// Zero bytes up to the address to: two for each address in the word-wide
+// area, as there every address holds a word, and one for each above it.
+void Assembler::fill_gap(uint16_t to)
+{
+    const uint32_t addresses = to - address_;
+    const uint32_t word_end = request_.word_area_end == 0 ? 0 : request_.word_area_end + 1u;
+    const uint32_t wide = address_ < word_end ? std::min<uint32_t>(to, word_end) - address_ : 0;
+    const std::vector<uint8_t> gap(addresses + wide, 0);
+    emit(gap.data(), gap.size(), addresses);
 }
 
 void Assembler::instruction(const SourceLine& parts)
@@ -326,10 +429,17 @@ void Assembler::data_bytes(std::string_view operands, bool words)
     emit_data(bytes);
 }
 
-void Assembler::reserve(std::string_view operands)
+void Assembler::reserve(const std::string& operands)
 {
-    const uint16_t count = value_of(operands, true);
-    if (!failed_) {
+    uint16_t count = 0;
+    const bool address_was_known = address_known_;
+    if (!layout_value("DS", operands, count)) {
+        if (!failed_ && address_was_known) {
+            address_waits();
+        }
+        return;
+    }
+    if (address_known_) {
         emit_data(std::vector<uint8_t>(count, 0));
     }
 }

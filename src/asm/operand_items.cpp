@@ -148,11 +148,12 @@ std::string with_character_values(std::string_view text)
 }
 
 uint16_t evaluate_text(std::string_view text, const LabelStore& labels, uint16_t& value,
-                       bool& known)
+                       bool& known, std::vector<std::string>* undefined_names)
 {
     uint16_t label_status = 0;
     const std::string numeric = with_character_values(text);
-    const uint16_t result = evaluate_expression(labels, numeric, label_status, value);
+    const uint16_t result =
+        evaluate_expression(labels, numeric, label_status, value, undefined_names);
     known = label_status == status::kLabelsKnown;
     return result;
 }

@@ -49,6 +49,7 @@ OperandItem read_item(std::string_view text, const LabelStore& labels);
 std::string with_character_values(std::string_view text);
 
 // The value of an expression: 0 with value and known set, or the
-// evaluator's error code.
+// evaluator's error code; undefined_names, when given, gets the names
+// that are not defined.
 uint16_t evaluate_text(std::string_view text, const LabelStore& labels, uint16_t& value,
-                       bool& known);
+                       bool& known, std::vector<std::string>* undefined_names = nullptr);

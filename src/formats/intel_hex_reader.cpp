@@ -85,6 +85,29 @@ std::string parse_record(const std::string& text, Record& record)
     return std::string();
 }
 
+// Whether a record other than a further end record follows the end
+// record, leaving line and number on it. Other text there, such as the
+// Ctrl-Z that ends the tool's own files, is no record and is passed over;
+// a Ctrl-Z before a ':' is what joining two such files gives.
+bool records_after_end(InputSource& source, std::string& line, uint64_t& number,
+                       uint64_t& next_number)
+{
+    while (next_line(source, line, number, next_number)) {
+        constexpr const char* kPassedOver = " \t\x1A";
+        const size_t first = line.find_first_not_of(kPassedOver);
+        if (first == std::string::npos || line[first] != ':') {
+            continue;
+        }
+        const size_t last = line.find_last_not_of(kPassedOver);
+        Record record;
+        if (!parse_record(line.substr(first, last - first + 1), record).empty() ||
+            record.type != 0x01) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Where the records have put bytes so far, by address.
 struct Memory {
     std::array<int16_t, 65536> cells;
@@ -182,6 +205,12 @@ IntelHexResult read_intel_hex_records(InputSource& source)
         std::string message = parse_record(text, record);
         if (message.empty()) {
             if (record.type == 0x01) {
+                if (records_after_end(source, line, number, next_number)) {
+                    result.line = line;
+                    result.line_number = number;
+                    result.message = "Line " + std::to_string(number) + ":data after the end record";
+                    return result;
+                }
                 // Without a data record the image is empty, which the run refuses.
                 if (memory->lowest <= memory->highest) {
                     collect_image(*memory, result);

@@ -1,6 +1,7 @@
 #include "symbols/expression.h"
 
 #include <string>
+#include <vector>
 
 #include "symbols/number_parser.h"
 #include "symbols/status_codes.h"
@@ -21,6 +22,7 @@ struct Parser {
     size_t position = 0;
     uint16_t label_status = status::kLabelsKnown;
     int bracket_depth = 0;
+    std::vector<std::string>* undefined_names = nullptr;
 
     // The character at position + ahead, or 0 past the end.
     char peek(size_t ahead = 0) const
@@ -60,6 +62,9 @@ uint16_t parse_primary(Parser& p, uint16_t& value)
     } else {
         value = 0;
         p.label_status = status::kLabelsUnknown;
+        if (p.undefined_names != nullptr) {
+            p.undefined_names->emplace_back(primary);
+        }
     }
     return status::kNormal;
 }
@@ -282,6 +287,13 @@ uint16_t parse_comparison(Parser& p, uint16_t& value)
 uint16_t evaluate_expression(const LabelStore& labels, std::string_view text,
                              uint16_t& label_status, uint16_t& value)
 {
+    return evaluate_expression(labels, text, label_status, value, nullptr);
+}
+
+uint16_t evaluate_expression(const LabelStore& labels, std::string_view text,
+                             uint16_t& label_status, uint16_t& value,
+                             std::vector<std::string>* undefined_names)
+{
     // The text ends at a NUL byte, as a terminated copy of it would.
     const size_t nul = text.find('\0');
     if (nul != std::string_view::npos) {
@@ -291,6 +303,7 @@ uint16_t evaluate_expression(const LabelStore& labels, std::string_view text,
         return status::kIllegalOperand;
     }
     Parser parser{labels, text};
+    parser.undefined_names = undefined_names;
     uint16_t result_value = 0;
     const uint16_t result = parse_comparison(parser, result_value);
     if (result != status::kNormal) {

@@ -96,7 +96,7 @@ TEST(Assembler, RefusesWithTheLineAndAReason)
         {"NOP\n", 1, "no ORG line before the first byte"},
         {"ORG 10\nNOP\nORG 5\n", 3, "ORG moves back over bytes already assembled"},
         {"ORG 0\nEQU 5\n", 2, "EQU needs a name: NAME: EQU value"},
-        {"ORG 0\nX: EQU Y\nNOP\n", 2, "undefined name in Y"},
+        {"ORG 0\nX: EQU Y\nNOP\n", 2, "undefined name Y"},
         {"ORG 0\nLD $1,(2\n", 2, "an operand is empty, or a bracket or quote is left open: $1,(2"},
         {"ORG &HFFFF\nJP 0\n", 2, "the program runs past address &HFFFF"},
         {"ORG 0\n#INCBIN(A.bmp)\n", 2, "A.bmp: no file reader"},
