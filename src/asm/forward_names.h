@@ -79,7 +79,7 @@ private:
         bool is_value = false;
         std::string name;
         uint64_t line = 0;
-        std::string key() const { return is_value ? "#" + std::to_string(line) : name; }
+        std::string key() const { return is_value ? std::string(1, '#').append(std::to_string(line)) : name; }
     };
     struct Step {
         Node node;
