@@ -89,6 +89,10 @@ int open_for_writing_through(const std::string& path);
 // open there is only the stand-in of hold_standard_descriptors.
 bool standard_output_is_stand_in();
 
+// True when path names standard output by the system's own name for it
+// (/dev/stdout, /dev/fd/1, /proc/self/fd/1, or a link that leads to one).
+bool names_standard_output(const std::string& path);
+
 // True when path itself (not through a link) is a plain file; mode is set to
 // its permission bits then.
 bool is_plain_file_entry(const std::string& path, unsigned& mode);

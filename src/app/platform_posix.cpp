@@ -161,6 +161,26 @@ bool standard_output_is_stand_in()
     return flags >= 0 && (flags & FD_CLOEXEC) != 0;
 }
 
+bool names_standard_output(const std::string& path)
+{
+    std::string at = path;
+    // As many links as the system follows itself.
+    for (int hop = 0; hop < 40; ++hop) {
+        if (at == "/dev/stdout" || at == "/dev/fd/1" || at == "/proc/self/fd/1") {
+            return true;
+        }
+        char target[4096];
+        const ssize_t length = readlink(at.c_str(), target, sizeof target);
+        if (length <= 0 || static_cast<size_t>(length) == sizeof target) {
+            return false;
+        }
+        const std::string next(target, static_cast<size_t>(length));
+        const size_t slash = at.rfind('/');
+        at = next[0] == '/' || slash == std::string::npos ? next : at.substr(0, slash + 1) + next;
+    }
+    return false;
+}
+
 bool identify_path(const std::string& path, FileIdentity& identity, FileKind& kind)
 {
     struct stat target {};

@@ -275,6 +275,12 @@ bool standard_output_is_stand_in()
     return (flags & HANDLE_FLAG_INHERIT) == 0 && type == FILE_TYPE_CHAR;
 }
 
+bool names_standard_output(const std::string&)
+{
+    // Windows names the console, not standard output.
+    return false;
+}
+
 bool identify_path(const std::string& path, FileIdentity& identity, FileKind& kind)
 {
     const HANDLE handle = open_for_information(path);

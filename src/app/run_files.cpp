@@ -79,6 +79,10 @@ bool claim_output(RunFiles& files, const std::string& name, std::string& reason)
     if (name == "-") {
         return claim_standard_output(files, reason);
     }
+    if (names_standard_output(name) && standard_output_is_stand_in()) {
+        reason = "standard output is closed";
+        return false;
+    }
     FileIdentity identity;
     FileKind kind = FileKind::Other;
     identify_path(name, identity, kind);

@@ -25,5 +25,6 @@ void note_source(RunFiles& files, const std::string& name, const FileIdentity& i
 
 // Claims name as an output of the run ("-" is standard output). False with
 // the reason when it is a source ("it is the source file"), another output
-// ("it is also written as OTHER"), or standard output was closed.
+// ("it is also written as OTHER"), or standard output (by "-" or a name
+// such as /dev/stdout) was closed.
 bool claim_output(RunFiles& files, const std::string& name, std::string& reason);

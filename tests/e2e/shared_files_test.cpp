@@ -206,11 +206,18 @@ TEST(SharedFiles, AClosedStandardOutputIsNoOutput)
 {
     TempFolder folder;
     folder.write("t.bin", kImage);
-    const WiredRun run = run_with_output(folder, {"t.bin", "/adr", "0", "/hex", "-o", "-"}, -1);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, kBanner + "Input : t.bin \nFile Create Error.\nhd61dis: -: standard "
-                                    "output is closed\n");
-    EXPECT_EQ(folder.entries(), std::vector<std::string>{"t.bin"});
+    std::vector<std::string> names{"-"};
+    if (!tool_runs_on_windows()) names.push_back("/dev/stdout");
+    for (const std::string& name : names) {
+        const WiredRun run =
+            run_with_output(folder, {"t.bin", "/adr", "0", "/hex", "-o", name}, -1);
+        EXPECT_EQ(run.status, 1);
+        // With "-o -" the console is standard error; else it is lost.
+        const std::string console =
+            name == "-" ? kBanner + "Input : t.bin \nFile Create Error.\n" : "";
+        EXPECT_EQ(run.errors, console + "hd61dis: " + name + ": standard output is closed\n");
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{"t.bin"});
+    }
 }
 
 // The listing of kImage, as a run writes it to a file.
