@@ -59,6 +59,11 @@ bool claim_standard_output(RunFiles& files, std::string& reason)
     if (!identity_is_free(files, identity, reason)) {
         return false;
     }
+    // A console has no identity; "-" itself is taken once.
+    if (!files.output_places.emplace("-", "standard output").second) {
+        reason = "it is also written as standard output";
+        return false;
+    }
     if (identity.known) {
         files.outputs.emplace(key_of(identity), "standard output");
     }
