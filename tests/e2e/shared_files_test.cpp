@@ -175,7 +175,9 @@ TEST(SharedFiles, NamesDifferingInCaseAreOneFileOnWindows)
 
 TEST(SharedFiles, StandardOutputIsAnOutputLikeAnyOther)
 {
-    SKIP_ON_WINDOWS_TOOL("standard output opened on a file for reading and writing");
+    // Under wine a standard output handed over from the host has no file
+    // identity to compare.
+    SKIP_ON_WINDOWS_TOOL("standard output opened on a file, under wine");
     const std::string dump(4096, '\x5A');
     const std::vector<std::string> args{"t.dat", "/adr", "0xF000", "/pj", "-o", "-", "-q"};
     for (const int mode : {O_RDWR, O_WRONLY | O_APPEND}) {
