@@ -89,8 +89,14 @@ bool fail_with_last_error()
 // share flags let others go on using it.
 HANDLE open_for_information(const std::string& path)
 {
-    return CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const HANDLE handle = CreateFileA(path.c_str(), 0, share, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    // The console (CON) opens only for reading or writing.
+    return handle != INVALID_HANDLE_VALUE
+               ? handle
+               : CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 FileIdentity identity_of_handle(HANDLE handle)
