@@ -92,6 +92,15 @@ bool leads_through(const std::string& path)
     return identify_path(path, target, kind) && leads_through(path, kind, target);
 }
 
+}  // namespace
+
+bool is_written_through(const std::string& path)
+{
+    return path == "-" || leads_through(path);
+}
+
+namespace {
+
 // Where a held output is written through: standard output, the run's own
 // console, or the device or pipe its name leads to. -1 when it cannot be
 // opened; close_after tells whether the descriptor was opened here.

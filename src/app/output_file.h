@@ -29,6 +29,10 @@ struct PendingOutput {
     bool write_through = false;  // the commit writes to path instead of replacing it
 };
 
+// True when path is standard output ("-") or leads to what the commit
+// writes through (a device, a pipe, a socket or the run's own console).
+bool is_written_through(const std::string& path);
+
 // Creates the temporary file for path. False when path cannot be written:
 // it names a folder, a block device, an existing file the user may not
 // write, or (through any link) the file that protect identifies; or the

@@ -24,7 +24,11 @@ bool hold_picture(RunContext& ctx, PictureRequest& request)
         return false;
     }
     PendingOutput output;
-    const std::string path = folder_of(ctx.output_name, host_path_style()) + request.file_name;
+    // Pictures go beside the output, or into the current folder when the
+    // output is a device or pipe, whose folder (such as /dev) is no place for them.
+    const std::string folder =
+        is_written_through(ctx.output_name) ? std::string() : folder_of(ctx.output_name, host_path_style());
+    const std::string path = folder + request.file_name;
     std::string clash;
     if (!claim_output(ctx.files, path, clash)) {
         print_console(ctx.console, "Bitmap File [%s] not crated.\n", name);

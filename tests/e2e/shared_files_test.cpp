@@ -276,6 +276,24 @@ TEST(SharedFiles, DevicesAndPipesAreWrittenThrough)
     close(ends[0]);
 }
 
+// The pictures of an output that is written through go to the current
+// folder, as those of "-o -" do, never beside the device (such as /dev).
+TEST(SharedFiles, PicturesOfAWrittenThroughOutputGoToTheCurrentFolder)
+{
+    SKIP_ON_WINDOWS_TOOL("device files");
+    TempFolder folder;
+    folder.write("l.bin", kLogoImage);
+    folder.write("symbol.h", "LOGO: SAB 0,7\n");
+    std::filesystem::create_directory(folder.file("sub"));
+    ASSERT_EQ(symlink("/dev/null", folder.file("sub/null.lst").c_str()), 0);
+    const ToolRun run = folder.run({"l.bin", "/adr", "0", "/img", "-o", "sub/null.lst", "-q"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(folder.exists("LOGO.bmp"));
+    EXPECT_FALSE(folder.exists("sub/LOGO.bmp"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("sub/null.lst")));
+}
+
 // Device nodes made in the folder: a character device (the null device's
 // numbers) is written through, a block device refused, unopened. Root
 // alone may make them.
