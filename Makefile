@@ -9,7 +9,11 @@
 # and `make package-check` installs, tries, removes and lints it. `make
 # windows` cross-compiles build-windows/hd61dis.exe with mingw-w64; `make
 # test` builds it too and runs the end-to-end tests against it under wine
-# when mingw-w64 and wine are installed.
+# when mingw-w64 and wine are installed. `make web` builds the page in
+# build-web/ with emscripten, `make web-serve` serves it, `make web-test`
+# runs its browser test in headless Chromium (`make test` does too when
+# emscripten, node and chromium are installed), and `make web-screenshot`
+# copies the test's screenshot into docs/.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= $(JOBS)
@@ -21,8 +25,14 @@ DESTDIR ?=
 WINDOWS_TOOLS := x86_64-w64-mingw32-g++-posix wine wineboot wineserver
 WINDOWS_MISSING := $(shell for t in $(WINDOWS_TOOLS); do command -v $$t >/dev/null 2>&1 || printf '%s ' $$t; done)
 WINDOWS_WERROR ?= OFF
+# The tools of the page's build and its browser test, and those missing;
+# the native tool the test compares the page with; the port of web-serve.
+WEB_TOOLS := emcc em++ emcmake node npm chromium
+WEB_MISSING := $(shell for t in $(WEB_TOOLS); do command -v $$t >/dev/null 2>&1 || printf '%s ' $$t; done)
+WEB_TOOL ?= build/hd61dis
+WEB_PORT ?= 8061
 
-.PHONY: all release test fuzz fuzz-smoke demo patch-example bench clean install package package-check package-check-if-available windows windows-if-available
+.PHONY: all release test fuzz fuzz-smoke demo patch-example bench clean install package package-check package-check-if-available windows windows-if-available web web-serve web-packages web-test web-test-if-available web-screenshot
 
 all: release
 
@@ -35,6 +45,7 @@ test: windows-if-available
 	  -DHD61_WINDOWS_TOOL=$(if $(WINDOWS_MISSING),,$(CURDIR)/build-windows/hd61dis.exe)
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) web-test-if-available WEB_TOOL=build-test/hd61dis
 	$(MAKE) fuzz-smoke
 	$(MAKE) package-check-if-available
 
@@ -50,6 +61,35 @@ ifeq ($(strip $(WINDOWS_MISSING)),)
 else
 	@echo "Windows build and its tests under wine skipped: $(strip $(WINDOWS_MISSING)) not installed"
 endif
+
+# The page: the tool compiled to WebAssembly, in build-web/ around index.html.
+web:
+	web/build.sh $(JOBS)
+
+web-serve: web
+	@echo "Serving the page at http://127.0.0.1:$(WEB_PORT)/ (it opens from disk too: build-web/index.html)"
+	cd build-web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The browser test's packages, as the lock file pins them (no browser is
+# downloaded: the test drives the system's chromium).
+web-packages: web/node_modules/.package-lock.json
+
+web/node_modules/.package-lock.json: web/package.json web/package-lock.json
+	cd web && npm ci --no-audit --no-fund
+
+web-test: web web-packages $(if $(filter build/hd61dis,$(WEB_TOOL)),release)
+	node web/browser_test.js --page build-web --tool $(WEB_TOOL) --out build-web-test
+
+web-test-if-available:
+ifeq ($(strip $(WEB_MISSING)),)
+	$(MAKE) web-test
+else
+	@echo "Page build and its browser test skipped: $(strip $(WEB_MISSING)) not installed"
+endif
+
+web-screenshot: web-test
+	mkdir -p docs
+	cp build-web-test/listing.png docs/page-listing.png
 
 fuzz:
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) fuzz/fuzz.sh
@@ -77,7 +117,7 @@ package-check-if-available:
 	@if packaging/check_package.sh --available; then $(MAKE) package-check; fi
 
 clean:
-	rm -rf build build-test build-bench build-fuzz build-windows build-package
+	rm -rf build build-test build-bench build-fuzz build-windows build-package build-wasm build-web build-web-test
 
 # Disassembles the example program with its symbol file in build/demo.
 demo: release
