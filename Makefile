@@ -78,6 +78,7 @@ web/node_modules/.package-lock.json: web/package.json web/package-lock.json
 	cd web && npm ci --no-audit --no-fund
 
 web-test: web web-packages $(if $(filter build/hd61dis,$(WEB_TOOL)),release)
+	HD61_TOOL=$(WEB_TOOL) node --test web/listing_markup_test.js web/shell_words_test.js
 	node web/browser_test.js --page build-web --tool $(WEB_TOOL) --out build-web-test
 
 web-test-if-available:
