@@ -400,6 +400,8 @@ async function main() {
       if (!where.startsWith(origin) && !where.startsWith('blob:') && !where.startsWith('data:')) outside.push(where);
     });
     await page.addInitScript(() => {
+      window.refused = [];
+      document.addEventListener('securitypolicyviolation', (event) => window.refused.push(event.blockedURI));
       window.longestTask = 0;
       new PerformanceObserver((list) => {
         for (const entry of list.getEntries()) window.longestTask = Math.max(window.longestTask, entry.duration);
@@ -407,8 +409,16 @@ async function main() {
     });
     await page.goto(url);
     result = await runChecks(new PageUser(page), { tool: chosen.tool, out: chosen.out });
+    const refused = await page.evaluate(() => window.refused);
+    // The page's own policy refuses any request to elsewhere.
+    const probe = await page.evaluate(async () => {
+      const fetched = await fetch('http://127.0.0.1:9/').then(() => true, () => false);
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      return fetched ? 'fetched' : window.refused.some((uri) => uri.startsWith('http://127.0.0.1:9')) ? 'refused' : 'failed';
+    });
     const fromFile = await fromDisk(browser, chosen).then((o) => o, (error) => [`(failed: ${error.message})`]);
-    const leaving = [...outside, ...fromFile, ...asked.filter((p) => !/^\/(index\.html|page\.js|tool\.js)$/.test(p))];
+    const leaving = [...outside, ...fromFile, ...asked.filter((p) => !/^\/(index\.html|page\.js|tool\.js)$/.test(p)),
+      ...refused.map((r) => `refused by the page's policy: ${r}`), ...(probe === 'refused' ? [] : [`a fetch to elsewhere was not refused by the policy: ${probe}`])];
     if (leaving.length === 0) {
       console.log('ok - no request leaves the page\'s folder, served or opened from disk');
       result.passed++;
