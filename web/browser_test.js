@@ -8,8 +8,9 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const http = require('http');
-const { spawnSync, execFileSync } = require('child_process');
+const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
+const { runNative: nativeRun, randomImage: randomBytes } = require('./test_support.js');
 
 const EXAMPLES = path.join(__dirname, '..', 'examples');
 const CHROMIUM_FLAGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -31,20 +32,6 @@ function settings() {
     out: path.resolve(value('--out') || 'build-web-test'),
     chromium: chromiumPath,
   };
-}
-
-// --- The native tool, run in a fresh folder with the same files
-
-function nativeRun(tool, files, args) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'hd61-native-'));
-  for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(folder, name), bytes);
-  const run = spawnSync(tool, args, { cwd: folder, encoding: 'latin1' });
-  const written = {};
-  for (const name of fs.readdirSync(folder)) {
-    if (!(name in files)) written[name] = fs.readFileSync(path.join(folder, name));
-  }
-  fs.rmSync(folder, { recursive: true });
-  return { stdout: run.stdout, stderr: run.stderr, status: run.status, written };
 }
 
 // --- A static server of the page's folder, which notes every request
@@ -254,15 +241,7 @@ check('a cleared symbol file is not read; a drop puts each file in its place', a
 });
 
 // A random image of 64 KB, the same in every run.
-function randomImage() {
-  const bytes = Buffer.alloc(65536);
-  let state = 12345;
-  for (let i = 0; i < bytes.length; i++) {
-    state = (state * 1103515245 + 12345) >>> 0;
-    bytes[i] = state >>> 24;
-  }
-  return bytes;
-}
+const randomImage = () => randomBytes(65536, 12345);
 
 check('a 64 KB image is listed within a second, without freezing the page', async ({ user, tool, out }) => {
   const image = path.join(out, 'random.bin');

@@ -7,36 +7,18 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const { spawnSync } = require('child_process');
 const { listingMarkup } = require('./listing_markup.js');
+const { runNative, randomImage } = require('./test_support.js');
 
 const TOOL = path.resolve(process.env.HD61_TOOL || path.join(__dirname, '..', 'build', 'hd61dis'));
 const EXAMPLES = path.join(__dirname, '..', 'examples');
 
 // The file the tool writes for args in a folder with image as prog.bin.
 function toolOutput(image, args, outputName, symbols) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'hd61-markup-'));
-  try {
-    fs.writeFileSync(path.join(folder, 'prog.bin'), image);
-    if (symbols) fs.writeFileSync(path.join(folder, 'symbol.h'), symbols);
-    const run = spawnSync(TOOL, ['prog.bin', ...args], { cwd: folder });
-    assert.strictEqual(run.status, 0, String(run.stdout) + String(run.stderr));
-    return fs.readFileSync(path.join(folder, outputName));
-  } finally {
-    fs.rmSync(folder, { recursive: true });
-  }
-}
-
-function randomImage(size, seed) {
-  const bytes = Buffer.alloc(size);
-  let state = seed;
-  for (let i = 0; i < size; i++) {
-    state = (state * 1103515245 + 12345) >>> 0;
-    bytes[i] = state >>> 24;
-  }
-  return bytes;
+  const run = runNative(TOOL, symbols ? { 'prog.bin': image, 'symbol.h': symbols } : { 'prog.bin': image }, ['prog.bin', ...args]);
+  assert.strictEqual(run.status, 0, run.stdout + run.stderr);
+  return run.written[outputName];
 }
 
 const unescape = (html) => html.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&amp;/g, '&');
