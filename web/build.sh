@@ -16,7 +16,7 @@ cmake --build build-wasm -j "$jobs" --target hd61
 em++ -std=c++20 -O3 -Wall -Wextra -Werror -Isrc src/app/main.cpp web/output_kind.cpp build-wasm/libhd61.a \
   -o build-wasm/hd61dis.js \
   -sMODULARIZE=1 -sEXPORT_NAME=createTool -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 \
-  -sFORCE_FILESYSTEM=1 -sENVIRONMENT=worker,node \
+  -sFORCE_FILESYSTEM=1 -sENVIRONMENT=worker \
   "-sEXPORTED_FUNCTIONS=['_main','_umask','_page_output_kind','_malloc']" \
   "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','allocateUTF8','setValue']"
 node web/build_page.js build-wasm build-web

@@ -8,7 +8,10 @@
 
 const LINES_PER_CHUNK = 400;
 const NAME = '[A-Za-z_@][A-Za-z0-9_@]*';
-const NAME_CHAR = /[A-Za-z0-9_@]/;
+const NAME_START = /^[A-Za-z_@]/;
+// The pieces of escaped operand text that are never cut: a string, or a
+// word with the "&" or "$" that may lead it.
+const OPERAND_TOKEN = /&quot;.*?(?:&quot;|$)|(?:&amp;|\$)?[A-Za-z0-9_@]+/g;
 // Operand words of the instruction set that a label of the same name could
 // not be told from: conditions, registers and the ",JR" suffix.
 const OPERAND_WORDS = new Set(['Z', 'NC', 'LZ', 'UZ', 'NZ', 'C', 'NLZ', 'SX', 'SY', 'SZ', 'PE',
@@ -21,8 +24,10 @@ const MAP_ENTRY = new RegExp(` (${NAME}) +: +[0-9A-F]{4}h`, 'g');
 const MAP_HEADER = ' - MAP LIST OF [';
 const REFERENCE_LIST = /((?:called|jumped|referred) from)((?: [0-9A-F]{4})+)/g;
 
+const ENTITIES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
+const NEEDS_ESCAPE = /[&<>"]/;
 function escapeHtml(text) {
-  return text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' }[c]));
+  return NEEDS_ESCAPE.test(text) ? text.replace(/[&<>"]/g, (c) => ENTITIES[c]) : text;
 }
 
 // The file's bytes as a string of one character per byte.
@@ -44,12 +49,12 @@ function decodedText(byteText) {
   return utf8.decode(bytes);
 }
 
-// How the column shows one byte: ASCII, half-width katakana, or a middle dot.
-function shownCharacter(byte) {
+// How the column shows each byte: ASCII, half-width katakana, or a middle dot.
+const SHOWN_CHARACTERS = Array.from({ length: 256 }, (_, byte) => {
   if (byte >= 0x20 && byte <= 0x7e) return escapeHtml(String.fromCharCode(byte));
   if (byte >= 0xa1 && byte <= 0xdf) return String.fromCharCode(0xff61 + byte - 0xa1);
   return '\u00b7';
-}
+});
 
 // The length in the line of the column's character for byte: one byte, or
 // the three of its katakana where the listing was written in UTF-8.
@@ -112,30 +117,16 @@ class LineMarkup {
     return id ? `<a href="#${id}">${text}</a>` : text;
   }
 
-  // Operands with every label name a link, strings between quotes left be.
+  // Operands with every label name a link; strings between quotes, numbers
+  // (&H..., &B...) and registers ($...) are left be.
   operandsHtml(text) {
-    let html = '';
-    let quoted = false;
-    let at = 0;
-    while (at < text.length) {
-      const c = text[at];
-      if (c === '"') quoted = !quoted;
-      if (!quoted && /[A-Za-z_@]/.test(c) && (at === 0 || !/[A-Za-z0-9_@&$]/.test(text[at - 1]))) {
-        let end = at + 1;
-        while (end < text.length && NAME_CHAR.test(text[end])) end++;
-        html += this.labelLink(text.slice(at, end));
-        at = end;
-        continue;
-      }
-      html += escapeHtml(c);
-      at++;
-    }
-    return html;
+    return escapeHtml(text).replace(OPERAND_TOKEN, (token) =>
+      (NAME_START.test(token) ? this.labelLink(token) : token));
   }
 
   commentHtml(text) {
     const escaped = escapeHtml(text);
-    if (this.kind !== 'listing') return escaped;
+    if (this.kind !== 'listing' || !escaped.includes(' from ')) return escaped;
     return escaped.replace(REFERENCE_LIST, (whole, words, list) => words + list.replace(/[0-9A-F]{4}/g,
       (address) => (this.targets.addresses.has(address) ? `<a href="#addr-${address}">${address}</a>` : address)));
   }
@@ -170,7 +161,7 @@ class LineMarkup {
     let column = '';
     for (let i = 0; i < hex.length; i += 2) {
       const byte = parseInt(hex.slice(i, i + 2), 16);
-      column += shownCharacter(byte);
+      column += SHOWN_CHARACTERS[byte];
       at += columnCharacterLength(line, at, byte);
     }
     if (line[at] !== '"') return escapeHtml(decodedText(line));
@@ -219,22 +210,20 @@ function listingMarkup(bytes, kind) {
   const markup = new LineMarkup(targets, kind);
   const chunks = [];
   let inMap = false;
-  let html = '';
-  let count = 0;
+  let chunk = [];
   for (const line of lines) {
     if (kind === 'source') {
-      html += markup.sourceLine(line) + '\n';
+      chunk.push(markup.sourceLine(line));
     } else {
-      html += markup.listingLine(line, inMap) + '\n';
+      chunk.push(markup.listingLine(line, inMap));
       inMap = inMap || line.includes(MAP_HEADER);
     }
-    if (++count === LINES_PER_CHUNK) {
-      chunks.push({ html, lines: count });
-      html = '';
-      count = 0;
+    if (chunk.length === LINES_PER_CHUNK) {
+      chunks.push({ html: chunk.join('\n') + '\n', lines: chunk.length });
+      chunk = [];
     }
   }
-  if (count > 0) chunks.push({ html, lines: count });
+  if (chunk.length > 0) chunks.push({ html: chunk.join('\n') + '\n', lines: chunk.length });
   return { chunks, lineCount: lines.length };
 }
 

@@ -1,7 +1,7 @@
 // One run of the command-line tool, as a person would start it in a folder
 // that holds the image and, when chosen, symbol.h. Each run gets a fresh
 // instance of the compiled tool, so its in-memory file system and memory
-// hold nothing of an earlier run. Works in a worker and under node.
+// hold nothing of an earlier run.
 'use strict';
 
 const WORK_FOLDER = '/work';
@@ -115,5 +115,3 @@ async function runTool(createTool, wasmModule, request) {
     listing: mainPath ? { index: written.indexOf(mainPath), kind: kind === 2 ? 'source' : 'listing' } : null,
   };
 }
-
-if (typeof module === 'object') module.exports = { runTool };
