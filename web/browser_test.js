@@ -172,6 +172,8 @@ check('a label operand and a called-from address lead to their lines', async ({ 
   await user.disassemble('/adr &H7000 &H7000 --xref');
   await followLink(user, 'LBL701A', 'label-LBL701A');
   await followLink(user, '7003', 'addr-7003');
+  await user.page.goBack();
+  await user.page.waitForFunction(targetInView, 'label-LBL701A', { timeout: 5000 });
   const unled = await user.listing().locator('a').evaluateAll((links) =>
     links.filter((link) => !document.getElementById(link.hash.slice(1))).map((link) => link.hash));
   assert(unled.length === 0, `links that lead nowhere: ${unled}`);
