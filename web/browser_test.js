@@ -223,6 +223,9 @@ check('options split as shell words; the switch boxes follow them', async ({ use
   assert(ticked.join() === '/nc,/ntab,--xref', `ticked: ${ticked}`);
   await user.page.getByRole('checkbox', { name: '/ntab', exact: true }).uncheck();
   assert(await options.inputValue() === '/NC --xref', `options: ${await options.inputValue()}`);
+  await options.fill('-o my\\  /s');
+  await user.page.getByRole('checkbox', { name: '/s', exact: true }).uncheck();
+  assert(await options.inputValue() === '-o my\\ ', `options: ${await options.inputValue()}`);
   await user.disassemble('/adr &H7000 &H7000 -o "my file.lst" /ntab');
   const native = nativeRun(tool, demoFiles(), ['demo.bin', '/adr', '&H7000', '&H7000', '-o', 'my file.lst', '/ntab']);
   assertSameBytes(await user.download('my file.lst'), native.written['my file.lst'], 'my file.lst');

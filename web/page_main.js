@@ -34,26 +34,34 @@
     }
   }
 
+  // The text without the word at index in words, and without the blanks
+  // that parted it from the next word (or, when it is last, from the one
+  // before): escaped blanks, which belong to a word, stay.
+  function withoutWord(text, words, index) {
+    const word = words[index];
+    if (index + 1 < words.length) return text.slice(0, word.start) + text.slice(words[index + 1].start);
+    return index > 0 ? text.slice(0, words[index - 1].end) : '';
+  }
+
   function toggleSwitch(name, on) {
-    const text = optionsField.value;
-    const split = splitShellWords(text);
+    let text = optionsField.value;
+    let split = splitShellWords(text);
     if (split.error) {
-      followOptions();
+      // Until its quotes are closed the text says nothing about switches.
+      element('switch-' + name).checked = !on;
       return;
     }
-    const present = split.words.filter((word) => isSwitchWord(word.text, name));
-    let changed = text;
-    if (on && present.length === 0) {
-      changed = text.replace(/[ \t]*$/, '') + (text.trim() === '' ? '' : ' ') + name;
-      changed = changed.replace(/^[ \t]+/, '');
-    } else if (!on) {
-      for (const word of present.reverse()) {
-        const before = changed.slice(0, word.start).replace(/[ \t]+$/, '');
-        const after = changed.slice(word.end).replace(/^[ \t]+/, '');
-        changed = before + (before && after ? ' ' : '') + after;
-      }
+    if (on && !split.words.some((word) => isSwitchWord(word.text, name))) {
+      const last = split.words[split.words.length - 1];
+      text += (last && last.end === text.length ? ' ' : '') + name;
     }
-    optionsField.value = changed;
+    while (!on && !split.error) {
+      const index = split.words.findIndex((word) => isSwitchWord(word.text, name));
+      if (index < 0) break;
+      text = withoutWord(text, split.words, index);
+      split = splitShellWords(text);
+    }
+    optionsField.value = text;
     followOptions();
   }
 
