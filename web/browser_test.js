@@ -312,6 +312,15 @@ check('at a phone\'s width the page never scrolls sideways', async ({ user }) =>
   const width = await user.page.evaluate(() => document.documentElement.scrollWidth);
   assert(width <= 390, `the page is ${width} px wide`);
   await followLink(user, 'LOOP', 'label-LOOP');
+  // A picture wider than the phone keeps its pixels and scrolls on its own.
+  await user.choose({ name: 'wide.bin', mimeType: 'application/octet-stream', buffer: randomBytes(4096, 7) },
+    { name: 'wide.h', mimeType: 'text/plain', buffer: Buffer.from('PIC:\tSAB\t&H7000,&H72FF,400\n') });
+  await user.disassemble('/adr &H7000 /img');
+  const picture = await user.files().getByRole('img', { name: 'PIC.bmp' }).evaluate(
+    (img) => [img.naturalWidth, img.getBoundingClientRect().width]);
+  assert(picture.join() === '400,402', `picture ${picture}`);
+  const wide = await user.page.evaluate(() => document.documentElement.scrollWidth);
+  assert(wide <= 390, `with the picture the page is ${wide} px wide`);
   await user.page.setViewportSize({ width: 1000, height: 760 });
 });
 

@@ -132,11 +132,15 @@
       link.textContent = file.name;
       item.append(link, ` (${file.bytes.length} bytes)`);
       if (isPicture(file)) {
+        // Shown at its own size, one pixel for each; a wide one scrolls.
+        const frame = document.createElement('div');
+        frame.className = 'picture-frame';
         const picture = document.createElement('img');
         picture.src = url;
         picture.alt = file.name;
         picture.className = 'picture';
-        item.append(picture);
+        frame.append(picture);
+        item.append(frame);
       }
       fileList.append(item);
     }
