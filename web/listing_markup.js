@@ -9,9 +9,9 @@
 const LINES_PER_CHUNK = 400;
 const NAME = '[A-Za-z_@][A-Za-z0-9_@]*';
 const NAME_START = /^[A-Za-z_@]/;
-// The pieces of escaped operand text that are never cut: a string, or a
-// word with the "&" or "$" that may lead it.
-const OPERAND_TOKEN = /&quot;.*?(?:&quot;|$)|(?:&amp;|\$)?[A-Za-z0-9_@]+/g;
+// The pieces of escaped operand text that are never cut: a string, an
+// entity, or a word with the "&" or "$" that may lead it.
+const OPERAND_TOKEN = /&quot;.*?(?:&quot;|$)|&(?:lt|gt);|(?:&amp;|\$)?[A-Za-z0-9_@]+|&amp;/g;
 // Operand words of the instruction set that a label of the same name could
 // not be told from: conditions, registers and the ",JR" suffix.
 const OPERAND_WORDS = new Set(['Z', 'NC', 'LZ', 'UZ', 'NZ', 'C', 'NLZ', 'SX', 'SY', 'SZ', 'PE',

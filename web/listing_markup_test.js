@@ -98,10 +98,12 @@ test('labels lead to their lines, outside labels to the map list, references to 
   assert.match(sourceHtml, /CAL\t<a href="#label-OUT">OUT<\/a>/);
 });
 
-test('the name in NAME+N is a link; conditions, registers and strings are not', () => {
+test('the name in NAME+N is a link; conditions, registers, strings and escaped characters are not', () => {
   const listing = Buffer.from('HD61700 DISASSEMBLER - DISASSEMBLY LIST OF [p.bin]\r\n' +
     '7000: \t\t\tZ:\t\r\n7000: 30007000\t"0 p "\t\tJP\tZ,Z\r\n7003: 22\t"""\t\tDB\t"Z;Z"\t; Z\r\n' +
-    '7004: D1011470\t"\xd1  p"\t\tLDW\t$1,TBL+4*2\r\n7008: \t\t\tTBL:\r\n', 'latin1');
+    '7004: D1011470\t"\xd1  p"\t\tLDW\t$1,TBL+4*2\r\n7008: \t\t\tTBL:\r\n' +
+    '7008: 00\t" "\t\tDB\t<lt>&(amp)\r\n7009: \t\t\tlt:\r\n700A: \t\t\tamp:\r\n', 'latin1');
   const html = listingMarkup(listing, 'listing').chunks.map((chunk) => chunk.html).join('');
-  assert.deepStrictEqual([...html.matchAll(/<a [^>]*>[^<]*<\/a>[^\n]*/g)].map((m) => m[0]), ['<a href="#label-TBL">TBL</a>+4*2</span>']);
+  assert.deepStrictEqual([...html.matchAll(/<a [^>]*>[^<]*<\/a>[^\n]*/g)].map((m) => m[0]), ['<a href="#label-TBL">TBL</a>+4*2</span>',
+    '<a href="#label-lt">lt</a>&gt;&amp;(<a href="#label-amp">amp</a>)</span>']);
 });
