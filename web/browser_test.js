@@ -235,14 +235,17 @@ check('a cleared symbol file is not read; a drop puts each file in its place', a
   await user.choose(path.join(EXAMPLES, 'demo.bin'), null);
   await user.disassemble('/adr &H7000 &H7000');
   assert(!(await user.consoleStreams()).stdout.includes('Read Symbol file.'), 'no symbol file read');
-  const placed = await user.page.evaluate(() => {
+  const placed = await user.page.getByRole('region', { name: 'Drop zone' }).evaluate((zone) => {
     const dropped = new DataTransfer();
     dropped.items.add(new File(['; none\n'], 'names.sym'));
     dropped.items.add(new File([new Uint8Array([0xf7])], 'prog.bin'));
-    document.getElementById('drop-zone').dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true }));
+    zone.dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true }));
     return [document.getElementById('image').files[0].name, document.getElementById('symbols').files[0].name];
   });
   assert(placed.join() === 'prog.bin,names.sym', `placed: ${placed}`);
+  await user.disassemble('/adr &H7000 &H7000');
+  const run = await user.consoleStreams();
+  assert(run.stdout.includes('Read Symbol file.') && run.stdout.includes('Input : prog.bin'), `after the drop: ${run.whole}`);
 });
 
 // A random image of 64 KB, the same in every run.
