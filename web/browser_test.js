@@ -259,7 +259,9 @@ check('a 64 KB image is listed within a second, without freezing the page', asyn
   const elapsed = await user.disassemble('/adr 0 0 --xref');
   const longest = await user.page.evaluate(() => window.longestTask);
   const lines = await user.listing().locator('#listing').evaluate((e) => e.textContent.split('\n').length - 1);
-  console.log(`# 64 KB image: ${lines} lines listed in ${elapsed} ms from the click; longest task ${longest.toFixed(0)} ms`);
+  // The browser reports tasks of 50 ms and more.
+  const busiest = longest > 0 ? `the longest task ${longest.toFixed(0)} ms` : 'no task of 50 ms or more';
+  console.log(`# 64 KB image: ${lines} lines listed in ${elapsed} ms from the click; ${busiest}`);
   assert(elapsed < LISTING_LIMIT_MS, `listed in ${elapsed} ms`);
   assert(longest <= BUSY_LIMIT_MS, `the page was busy for ${longest} ms at a time`);
   const native = nativeRun(tool, { 'random.bin': randomImage(), 'symbol.h': demoFiles()['symbol.h'] }, ['random.bin', '/adr', '0', '0', '--xref']);
