@@ -110,6 +110,28 @@ AssemblyResult assemble_text(RunContext& ctx, const std::string& text,
     return assemble_source(request, encoder);
 }
 
+namespace {
+
+// The source's text: the named file's, or with "-" standard input's.
+bool read_assembly_text(const std::string& name, std::string& text, std::string& reason,
+                        FileIdentity& identity)
+{
+    if (name != kStandardInputName) {
+        return read_whole_file(name, text, reason, nullptr, &identity);
+    }
+    // Standard input is read whole before any output is written; it has no
+    // name an output could be given.
+    identity = FileIdentity{};
+    bool too_large = false;
+    if (!read_standard_input(text, too_large) || too_large) {
+        reason = too_large ? "is too large for a source" : "cannot be read";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool load_assembly(RunContext& ctx)
 {
     const std::string& name = ctx.options.source_name;
@@ -117,7 +139,7 @@ bool load_assembly(RunContext& ctx)
     std::string text;
     std::string reason;
     FileIdentity identity;
-    if (!read_whole_file(name, text, reason, nullptr, &identity)) {
+    if (!read_assembly_text(name, text, reason, identity)) {
         print_console(ctx.console, "Invalid File Name.\n");
         print_diagnostic(ctx.diagnostics, "%s: %s", name.c_str(), reason.c_str());
         return false;

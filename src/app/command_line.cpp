@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <new>
 #include <sstream>
 
@@ -128,6 +129,10 @@ std::string refusal_reason(const std::string& argument, const std::string& previ
     if (!argument.empty() && argument[0] == '/') {
         return "no such switch";
     }
+    uint16_t ignored = 0;
+    if (parse_switch_value(argument, ignored) == status::kOperandRangeOver) {
+        return "value above &HFFFF";
+    }
     const SwitchEntry* last = find_switch(previous);
     if (last != nullptr && (last->action == SwitchAction::Address || last->action == SwitchAction::Words ||
                             last->action == SwitchAction::Mono || last->action == SwitchAction::Bitmap)) {
@@ -144,34 +149,60 @@ CommandLineOutcome refuse(std::ostream& console, std::ostream& diagnostics,
     return CommandLineOutcome::Refused;
 }
 
+// Takes the long option at argv[index] and moves index past it and its
+// value; false after the refusal is printed.
+bool take_option(int argc, const char* const* argv, int& index, RunOptions& options,
+                 CommandLineOutcome& outcome, std::ostream& console, std::ostream& diagnostics)
+{
+    const LongOptionResult taken = take_long_option(argc, argv, index, options);
+    if (!taken.accepted) {
+        outcome = refuse(console, diagnostics, taken.argument, taken.reason);
+        return false;
+    }
+    if (taken.help || taken.version) {
+        outcome = taken.help ? CommandLineOutcome::Help : CommandLineOutcome::Version;
+    }
+    index += taken.consumed;
+    return true;
+}
+
 }  // namespace
 
 CommandLineOutcome read_command_line(int argc, const char* const* argv, std::ostream& console,
                                      std::ostream& diagnostics, RunOptions& options)
 {
-    if (argc < 2) {
+    options = RunOptions{};
+    options.command_words.assign(argv + std::min(argc, 1), argv + argc);
+    options.command_words.insert(options.command_words.begin(), "hd61dis");
+    CommandLineOutcome outcome = CommandLineOutcome::Run;
+    // Options and their values may stand before the source; "--" ends
+    // them, so that the source's name may begin with '-'.
+    int index = 1;
+    while (index < argc && is_long_option(argv[index])) {
+        if (std::string(argv[index]) == "--") {
+            ++index;
+            break;
+        }
+        if (!take_option(argc, argv, index, options, outcome, console, diagnostics)) {
+            return outcome;
+        }
+    }
+    if (index >= argc) {
+        if (outcome != CommandLineOutcome::Run) {
+            return outcome;
+        }
         print_console(console, "Invalid Source File Name.\n");
         print_diagnostic(diagnostics, "no source file is named; try 'hd61dis --help'");
         return CommandLineOutcome::Refused;
     }
-    options = RunOptions{};
-    options.source_name = argv[1];
-    options.command_words.assign(argv + 1, argv + argc);
-    options.command_words.insert(options.command_words.begin(), "hd61dis");
-    CommandLineOutcome outcome = CommandLineOutcome::Run;
+    options.source_name = argv[index++];
     std::string previous;
-    int index = 2;
     while (index < argc) {
         const std::string argument = argv[index];
         if (is_long_option(argument)) {
-            const LongOptionResult taken = take_long_option(argc, argv, index, options);
-            if (!taken.accepted) {
-                return refuse(console, diagnostics, taken.argument, taken.reason);
+            if (!take_option(argc, argv, index, options, outcome, console, diagnostics)) {
+                return outcome;
             }
-            if (taken.help || taken.version) {
-                outcome = taken.help ? CommandLineOutcome::Help : CommandLineOutcome::Version;
-            }
-            index += taken.consumed;
             continue;
         }
         const SwitchEntry* entry = find_switch(argument);
@@ -215,6 +246,17 @@ bool asks_for_help(const std::string& argument)
     return argument == "-h" || argument == "--help" || argument == "/?";
 }
 
+bool asks_for_quiet(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "-q" || argument == "--quiet") {
+            return true;
+        }
+    }
+    return false;
+}
+
 int run_tool(int argc, const char* const* argv, std::ostream& console, std::ostream& diagnostics)
 {
     // A lone "--help" or "--version" stands where the source name would.
@@ -235,7 +277,11 @@ int run_tool(int argc, const char* const* argv, std::ostream& console, std::ostr
     std::ostringstream held;
     const CommandLineOutcome outcome = read_command_line(argc, argv, held, diagnostics, options);
     std::ostream& out = options.chosen_output == "-" ? diagnostics : console;
-    if (!options.quiet || outcome != CommandLineOutcome::Run) {
+    // "-q" hides the banner of a refused line too, also when the refusal
+    // came before the option was read.
+    const bool quiet =
+        options.quiet || (outcome == CommandLineOutcome::Refused && asks_for_quiet(argc, argv));
+    if (!quiet || outcome == CommandLineOutcome::Help || outcome == CommandLineOutcome::Version) {
         if (outcome == CommandLineOutcome::Version) {
             print_version(out);
         }

@@ -14,6 +14,7 @@
 #include "app/run_messages.h"
 #include "app/image_loading.h"
 #include "app/listing_frame.h"
+#include "app/name_checks.h"
 #include "app/output_file.h"
 #include "app/pass_steps.h"
 #include "app/platform.h"
@@ -91,7 +92,7 @@ void render_cut_piece(RunContext& ctx, BodyOutput& body, const Step& step)
 // What the final pass writes its instruction lines with.
 struct FinalPassLines {
     FinalPassLines(RunContext& ctx, std::string& text)
-        : names(ctx.labels), layout(body_layout_of(ctx)), buffer(text)
+        : names(ctx.labels), layout(body_layout_of(ctx)), buffer(text), watch(ctx)
     {
         if (ctx.options.exact) {
             encoder = std::make_unique<InstructionEncoder>();
@@ -101,6 +102,7 @@ struct FinalPassLines {
     LabelNames names;
     LineLayout layout;
     LineBuffer buffer;  // flushed before the data renderers add to the text
+    SwallowWatch watch;  // the user's names that an instruction may hide
     // "--exact": what tells the instructions whose text gives back their bytes.
     std::unique_ptr<InstructionEncoder> encoder;
     std::unique_ptr<RoundTripCheck> check;
@@ -133,6 +135,10 @@ void write_step(RunContext& ctx, BodyOutput& body, FinalPassLines& lines, const 
     if (step.kind == StepKind::Stop && step.stop == StopReason::ImageEnd) {
         return;
     }
+    const uint16_t span = static_cast<uint16_t>(step.next.address - step.at.address);
+    if (step.kind == StepKind::Instruction) {
+        lines.watch.check(ctx, step.at.address, span);
+    }
     const bool labelled =
         assembles_otherwise(lines, step)
             ? write_step_as_bytes(step, lines.names, lines.layout, lines.buffer)
@@ -140,8 +146,7 @@ void write_step(RunContext& ctx, BodyOutput& body, FinalPassLines& lines, const 
     if (labelled && ctx.state.body_index != nullptr) {
         ctx.state.body_index->note_label_line(step.at.address);
     }
-    note_piece(body, step.at.address, static_cast<uint16_t>(step.next.address - step.at.address),
-               labelled, false);
+    note_piece(body, step.at.address, span, labelled, false);
     spill_body_text(ctx.state);
 }
 
@@ -349,6 +354,7 @@ int run_disassembly(RunContext& ctx)
     if (loaded != kImageLoaded) {
         return 1;
     }
+    warn_areas_outside_image(ctx);
     return disassemble_image(ctx);
 }
 

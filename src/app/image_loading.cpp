@@ -34,6 +34,33 @@ void name_read_failure(RunContext& ctx, const Refusal& refusal)
     }
 }
 
+// Opens the source: the named file, or with "-" the bytes of standard
+// input, read whole into piped. False after the failure message.
+bool open_source(RunContext& ctx, InputSource& source, std::string& piped)
+{
+    const std::string& name = ctx.options.source_name;
+    if (name == kStandardInputName) {
+        bool too_large = false;
+        if (!read_standard_input(piped, too_large) || too_large) {
+            print_console(ctx.console, too_large ? "Source file too large.\n" : "File read error.\n");
+            print_diagnostic(ctx.diagnostics, "standard input: %s",
+                             too_large ? "more than the 64 MiB that are read" : "cannot be read");
+            return false;
+        }
+        // It is read whole before any output is written, and has no name
+        // that an output could be given.
+        source = memory_source(piped);
+        return true;
+    }
+    OpenFailure failure = OpenFailure::None;
+    if (!open_file_source(source, name, &failure, &ctx.source_identity)) {
+        print_console(ctx.console, "Invalid File Name.\n");
+        print_diagnostic(ctx.diagnostics, "%s: %s", name.c_str(), open_failure_text(failure));
+        return false;
+    }
+    return true;
+}
+
 // Reads the source with the reader its extension chose into ctx.image,
 // printing what the reader reports. False after a failure message.
 bool read_source(RunContext& ctx, ImageReader reader)
@@ -41,11 +68,8 @@ bool read_source(RunContext& ctx, ImageReader reader)
     const RunOptions& options = ctx.options;
     print_progress(ctx, "Input : %s \n", options.source_name.c_str());
     InputSource source;
-    OpenFailure failure = OpenFailure::None;
-    if (!open_file_source(source, options.source_name, &failure, &ctx.source_identity)) {
-        print_console(ctx.console, "Invalid File Name.\n");
-        print_diagnostic(ctx.diagnostics, "%s: %s", options.source_name.c_str(),
-                         open_failure_text(failure));
+    std::string piped;  // standard input's bytes, which source reads
+    if (!open_source(ctx, source, piped)) {
         return false;
     }
     note_source(ctx.files, options.source_name, ctx.source_identity);
@@ -103,12 +127,30 @@ bool name_output(RunContext& ctx, std::string& upper_extension)
     return true;
 }
 
+// "--skip" and "--length" cut a raw binary; other forms read all of theirs.
+void warn_raw_only_options(RunContext& ctx, bool not_raw)
+{
+    const RunOptions& options = ctx.options;
+    if (!not_raw) {
+        return;
+    }
+    if (options.skip != 0) {
+        print_run_warning(ctx, "--skip: %s is not read as a raw binary; the option is ignored",
+                          options.source_name.c_str());
+    }
+    if (options.length_limit != UINT64_MAX) {
+        print_run_warning(ctx, "--length: %s is not read as a raw binary; the option is ignored",
+                          options.source_name.c_str());
+    }
+}
+
 }  // namespace
 
 void reset_run_state(RunContext& ctx)
 {
     ctx.image = WorkImage{};
     reset_label_store(ctx.labels);
+    ctx.name_origins.clear();
     ctx.state.cursor.address = 0;
     ctx.state.code_end_open = false;
     ctx.state.code_end_offset = 0;
@@ -135,17 +177,26 @@ int load_image(RunContext& ctx)
     }
 
     std::string upper_extension;
+    const bool piped = options.source_name == kStandardInputName;
     if (!name_output(ctx, upper_extension)) {
         print_console(ctx.console, "Invalid Source File Name.\n");
-        print_diagnostic(ctx.diagnostics,
-                         "%s: the file name needs an extension other than the output's; or "
-                         "name the output with -o",
-                         options.source_name.c_str());
+        if (piped) {
+            print_diagnostic(ctx.diagnostics, "-: standard input gives the output no name; name "
+                                              "the output with -o (-o - for standard output)");
+        } else {
+            print_diagnostic(ctx.diagnostics,
+                             "%s: the file name needs an extension other than the output's; or "
+                             "name the output with -o",
+                             options.source_name.c_str());
+        }
         return kLoadFailed;
     }
     const bool assembly = options.from_form == "asm";
-    const ImageReader reader = options.from_form.empty() ? reader_for_extension(upper_extension)
-                                                         : reader_for_form(options.from_form);
+    // Standard input has no extension: it is a raw binary unless --from names a form.
+    const std::string form = options.from_form.empty() && piped ? "bin" : options.from_form;
+    const ImageReader reader =
+        form.empty() ? reader_for_extension(upper_extension) : reader_for_form(form);
+    warn_raw_only_options(ctx, assembly || reader != reader_for_form("bin"));
     if (!(assembly ? load_assembly(ctx) : read_source(ctx, reader)) || !check_image(ctx)) {
         return kLoadFailed;
     }

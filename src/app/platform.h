@@ -19,7 +19,8 @@ PathStyle host_path_style();
 // separator: $TMPDIR, else /tmp; on Windows the user's folder for them.
 std::string temporary_folder();
 
-// Standard output's and standard error's descriptors.
+// Standard input's, output's and error's descriptors.
+constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
 constexpr int kStandardError = 2;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/name_origins.h"
 #include "app/run_files.h"
 #include "app/run_options.h"
 #include "app/run_state.h"
@@ -30,6 +31,7 @@ public:
     WorkImage image;
     RunState state;
     LabelStore labels;
+    std::vector<NameOrigin> name_origins;  // where the user's labels and areas were given
     CrossReferences cross_references;  // "--xref": filled by the last analysis pass
     std::string output_name;  // the listing, source or conversion file
     FileIdentity source_identity;  // no output may replace the source

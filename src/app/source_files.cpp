@@ -99,3 +99,24 @@ const char* open_failure_text(OpenFailure failure)
     default: return "no such file";
     }
 }
+
+bool read_standard_input(std::string& contents, bool& too_large)
+{
+    contents.clear();
+    too_large = false;
+    char block[65536];
+    for (;;) {
+        const long long got = read_some(kStandardInput, block, sizeof block);
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            return true;
+        }
+        contents.append(block, static_cast<size_t>(got));
+        if (contents.size() > kSourceReadLimit) {
+            too_large = true;
+            return true;
+        }
+    }
+}

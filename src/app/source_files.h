@@ -28,3 +28,10 @@ bool open_file_source(InputSource& source, const std::string& path,
 
 // A source that reads the open descriptor fd and closes it at the end.
 InputSource descriptor_source(int fd);
+
+// The name that stands for standard input as the source.
+inline const std::string kStandardInputName = "-";
+
+// Reads standard input to its end into contents, at most one byte more
+// than kSourceReadLimit (too_large then). False after a read error.
+bool read_standard_input(std::string& contents, bool& too_large);

@@ -1,5 +1,7 @@
 #include "app/symbol_loading.h"
 
+#include <utility>
+
 #include "app/console.h"
 #include "app/run_messages.h"
 #include "app/source_files.h"
@@ -36,8 +38,12 @@ uint16_t read_symbol_path(RunContext& ctx, const std::string& path, const std::s
     if (ctx.options.verbose) {
         print_diagnostic(ctx.diagnostics, "reading symbols from %s", path.c_str());
     }
-    const SymbolReadResult result = read_symbols(source, ctx.labels, name);
+    NameOrigin origin{name, ctx.labels.entries.size(), ctx.labels.areas.size(), {}, {}};
+    SymbolReadResult result = read_symbols(source, ctx.labels, name);
     close_source(source);
+    origin.label_lines = std::move(result.label_lines);
+    origin.area_lines = std::move(result.area_lines);
+    ctx.name_origins.push_back(std::move(origin));
     if (result.code != status::kEndOfFile) {
         print_console(ctx.console, "ERROR CODE:%03d %s\n", result.code, error_message_for(result.code));
         print_console(ctx.console, " %s\n", result.line_text.c_str());

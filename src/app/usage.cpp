@@ -49,7 +49,8 @@ void print_usage(std::ostream& out)
     for (const auto& entry : kSwitches) {
         print_console(out, "  %-6s %s\n", entry.lower, entry.help);
     }
-    print_console(out, "Options (anywhere after SOURCE):\n");
+    print_console(out, "Options (before or after SOURCE; -- before SOURCE ends them;\n"
+                       "SOURCE - reads standard input and needs -o):\n");
     for (const auto& option : kOptionHelp) {
         print_console(out, "  %-21s %s\n", option.names, option.help);
     }

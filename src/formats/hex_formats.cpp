@@ -121,6 +121,7 @@ ReadOutcome read_pj_hex(InputSource& source, const ReaderOptions& options)
 
     image.end_address = static_cast<uint16_t>(image.start_address + image.size() - 1);
     image.read_limit = 0;
+    warn_unread_load_addresses(options, 1, kHexAddressRule, outcome);
     outcome.loaded = true;
     return outcome;
 }

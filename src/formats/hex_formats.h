@@ -11,6 +11,10 @@
 // address.
 ReadOutcome read_pj_hex(InputSource& source, const ReaderOptions& options);
 
+// Why the HEX readers read one "/adr" value only, for the warning about more.
+inline constexpr const char* kHexAddressRule =
+    "the first is the execute address, and the lines give the rest";
+
 // Lines "AAAA " + up to eight bytes + ":SS", then a closing 0x1A.
 WriteOutcome write_pj_hex(const WorkImage& image, const std::string& output_name,
                           const WriterOptions& options);

@@ -35,3 +35,13 @@ bool take_load_addresses(const ReaderOptions& options, ReadOutcome& outcome)
     }
     return true;
 }
+
+void warn_unread_load_addresses(const ReaderOptions& options, size_t used, const char* why,
+                                ReadOutcome& outcome)
+{
+    if (options.load_addresses.size() <= used) {
+        return;
+    }
+    report_warning(outcome.report, "%s: %s ignored: %s", options.source_name.c_str(),
+                   used == 0 ? "the /adr values are" : "/adr values after the first are", why);
+}

@@ -44,3 +44,8 @@ using ImageReader = ReadOutcome (*)(InputSource& source, const ReaderOptions& op
 // Sets the start and execute addresses of an image from the "/adr" values;
 // false, after "Address not defined.", when none was given.
 bool take_load_addresses(const ReaderOptions& options, ReadOutcome& outcome);
+
+// Warns when "/adr" gave more values than the form reads: used is how many
+// it reads, and why says where the rest come from.
+void warn_unread_load_addresses(const ReaderOptions& options, size_t used, const char* why,
+                                ReadOutcome& outcome);

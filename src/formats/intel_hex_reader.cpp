@@ -274,6 +274,7 @@ ReadOutcome read_intel_hex(InputSource& source, const ReaderOptions& options)
     } else if (records.has_start_record) {
         image.execute_address = records.execute_address;
     }
+    warn_unread_load_addresses(options, 1, kHexAddressRule, outcome);
     outcome.loaded = true;
     return outcome;
 }

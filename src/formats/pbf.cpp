@@ -153,7 +153,7 @@ std::string program_name(const std::string& output_name, uint16_t execute_addres
     return name;
 }
 
-ReadOutcome read_pbf(InputSource& source, const ReaderOptions&)
+ReadOutcome read_pbf(InputSource& source, const ReaderOptions& options)
 {
     ReadOutcome outcome;
     std::string header;
@@ -190,6 +190,7 @@ ReadOutcome read_pbf(InputSource& source, const ReaderOptions&)
             return outcome;
         }
     } while (result == 0);
+    warn_unread_load_addresses(options, 0, "the PBF header gives the addresses", outcome);
     outcome.loaded = true;
     return outcome;
 }

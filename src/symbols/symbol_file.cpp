@@ -273,7 +273,13 @@ SymbolReadResult read_symbols(InputSource& source, LabelStore& labels, std::stri
         }
         code = split_symbol_line(result.line_text, reader.line);
         if (code == status::kNormal) {
+            const size_t labels_before = labels.entries.size();
+            const size_t areas_before = labels.areas.size();
             code = apply_symbol_line(reader);
+            result.label_lines.resize(result.label_lines.size() + labels.entries.size() - labels_before,
+                                      source.line_counter);
+            result.area_lines.resize(result.area_lines.size() + labels.areas.size() - areas_before,
+                                     source.line_counter);
         }
     }
     result.code = code;

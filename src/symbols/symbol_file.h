@@ -30,6 +30,10 @@ struct SymbolReadResult {
     // What of the input was left unread, one warning line each, naming
     // source_name and the line.
     std::vector<std::string> warnings;
+    // The physical line of each label and each data area the reading
+    // added, in the order they were added.
+    std::vector<uint64_t> label_lines;
+    std::vector<uint64_t> area_lines;
 };
 
 // Reads symbol lines from source into labels, in order, up to the end of

@@ -58,10 +58,9 @@ TEST(CommandLineE2E, VersionAndHelp)
     EXPECT_EQ(folder.run({"-h"}).console, help.console);
     EXPECT_EQ(folder.run({"/?"}).console, help.console);
     EXPECT_EQ(folder.run({"PROG.BIN", "--help"}).console, help.console);
-    // A lone "--help" followed by more is a source name like any other.
-    const ToolRun refused = folder.run({"--help", "/x"});
-    EXPECT_EQ(refused.console, kBanner + "Invalid Parameters.\n");
-    EXPECT_EQ(refused.errors, "hd61dis: /x: no such switch; try 'hd61dis --help'\n");
+    // Options may stand before the source, "--help" as well.
+    EXPECT_EQ(folder.run({"--help", "/x"}).console, help.console);
+    EXPECT_EQ(folder.run({"-q", "--help"}).console, help.console);
     EXPECT_TRUE(folder.entries().empty());
 }
 

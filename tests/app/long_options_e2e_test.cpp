@@ -185,8 +185,8 @@ TEST(LongOptions, StrictFailsOnEveryKindOfWarning)
     const Case cases[] = {
         {"source longer than the room", "p.dat", std::string(300, '\x11'), "", {"/adr", "0xFF00", "/b"}, "p.bin.out"},
         {"execute address outside", "p.dat", kImage, "", {"/adr", "0x7000", "0x9000"}, "p.lst"},
-        {"symbol line without line feed", "p.dat", kImage, "A: EQU 1\nB: EQU 2", {"/adr", "0"}, "p.lst"},
-        {"symbol error", "p.dat", kImage, "A: EQU 1\nA: EQU 2\n", {"/adr", "0"}, "p.lst"},
+        {"symbol line without line feed", "p.dat", kImage, "A: EQU &HF001\nB: EQU &HF002", {"/adr", "0"}, "p.lst"},
+        {"symbol error", "p.dat", kImage, "A: EQU &HF001\nA: EQU &HF002\n", {"/adr", "0"}, "p.lst"},
         {"picture name taken", "p.dat", kImage, "Img0002: SAB 0,1\n SAB 2,3\n", {"/adr", "0", "/img"}, "p.lst"},
         {"bitmap keeps part of the image", "p.dat", picture, "", {"/adr", "0", "/bmp"}, "p.bmp"},
         {"gap between Intel HEX records", "p.hex", ":01100000AA45\n:01100300BB31\n:00000001FF\n", "",

@@ -138,7 +138,7 @@ TEST(VerifyEndToEnd, SaysWhetherTheSourceGivesBackTheImage)
     EXPECT_EQ(same.console, "Verified: 46 bytes re-assemble identically.\n");
     // STL $16 with the unused k bits set: the text assembles to 12 10.
     folder.write("p.bin", std::string("\xF8\x12\x70", 3));
-    const ToolRun differs = folder.run({"p.bin", "/adr", "0x7000", "/nc", "--verify", "-q"});
+    const ToolRun differs = folder.run({"p.bin", "/adr", "0x7000", "/nc", "--verify", "-q", "--no-symbols"});
     EXPECT_EQ(differs.exit_status, 1);
     EXPECT_EQ(differs.console, "Verify failed at &H7002 (line 8 of p.s).\n");
     EXPECT_EQ(differs.errors, "hd61dis: p.s:8: the line at &H7001 assembles to 1210, the image "

@@ -8,16 +8,6 @@
 
 #include "support/e2e_support.h"
 
-namespace {
-
-std::string example_file(const std::string& name)
-{
-    std::ifstream in(std::string(HD61DIS_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
-
 TEST(Example, DisassemblesToTheCommittedListing)
 {
     TempFolder folder;

@@ -84,14 +84,14 @@ TEST(SpecialFiles, LinksToRegularFilesAreFollowed)
 {
     TempFolder reference;
     reference.write("p.txt", "0102\r\n");
-    reference.write("symbol.h", "ONE: EQU &H1001\n");
+    reference.write("symbol.h", "ONE: EQU &H1000\n");
     const ToolRun expected = reference.run({"p.txt", "/adr", "&H1000"});
     ASSERT_EQ(expected.console, kBanner + "Read Symbol file.\nInput : p.txt \n PASS 1 END \n PASS 2 END\n"
                                           "DISASSEMBLY COMPLETE\n");
 
     TempFolder folder;
     folder.write("data", "0102\r\n");
-    folder.write("names", "ONE: EQU &H1001\n");
+    folder.write("names", "ONE: EQU &H1000\n");
     ASSERT_EQ(symlink("data", folder.file("p.txt").c_str()), 0);
     ASSERT_EQ(symlink("names", folder.file("symbol.h").c_str()), 0);
     const ToolRun run = folder.run({"p.txt", "/adr", "&H1000"}, kTimeLimit);

@@ -38,7 +38,8 @@ TEST(PjHexReader, ReadsBackWhatTheWriterWrote)
     const auto written = run_writer(write_pj_hex, bytes, 0xC000);
     const auto read = run_reader(read_pj_hex, written.file, {0xC004, 0xC008});
     ASSERT_TRUE(read.loaded) << read.messages;
-    EXPECT_EQ(read.messages, "");
+    EXPECT_EQ(read.messages, "<warning> prog.in: /adr values after the first are ignored: the "
+                             "first is the execute address, and the lines give the rest\n");
     EXPECT_EQ(read.image.bytes, bytes);
     EXPECT_EQ(read.image.start_address, 0xC000);
     EXPECT_EQ(read.image.end_address, 0xC04C);

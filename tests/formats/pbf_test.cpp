@@ -64,7 +64,8 @@ TEST(PbfReader, ReadsBackWhatTheWriterWrote)
     const auto written = run_writer(write_pbf, bytes, 0x8000, 0x8010, "p.pbf");
     const auto read = run_reader(read_pbf, written.file, {0x1234});
     ASSERT_TRUE(read.loaded) << read.messages;
-    EXPECT_EQ(read.messages, "");
+    EXPECT_EQ(read.messages, "<warning> prog.in: the /adr values are ignored: the PBF header "
+                             "gives the addresses\n");
     EXPECT_EQ(read.image.bytes, bytes);
     EXPECT_EQ(read.image.size(), 300u);
     EXPECT_EQ(read.image.start_address, 0x8000);

@@ -25,13 +25,14 @@ struct TextForm {
     const char* what;
     ImageReader reader;
     std::string first_line;  // a valid start of the source
+    std::vector<uint16_t> load_addresses;  // the "/adr" values the form needs
 };
 
 const TextForm kTextForms[] = {
-    {"pbf", read_pbf, "N,0,1,0\n0102,3\n"},
-    {"bas", read_basic_data, "10 DATA 0102,03\n"},
-    {"pj hex", read_pj_hex, "0000 0102:03\n"},
-    {"text dump", read_text_dump, "0102\n"},
+    {"pbf", read_pbf, "N,0,1,0\n0102,3\n", {}},
+    {"bas", read_basic_data, "10 DATA 0102,03\n", {0}},
+    {"pj hex", read_pj_hex, "0000 0102:03\n", {0}},
+    {"text dump", read_text_dump, "0102\n", {0}},
 };
 
 struct Outcome {
@@ -39,9 +40,10 @@ struct Outcome {
     std::string messages;
 };
 
-Outcome read_from(ImageReader reader, InputSource& source)
+Outcome read_from(ImageReader reader, InputSource& source,
+                  const std::vector<uint16_t>& load_addresses = {0})
 {
-    const ReadOutcome outcome = reader(source, ReaderOptions{{0}, "p.txt"});
+    const ReadOutcome outcome = reader(source, ReaderOptions{load_addresses, "p.txt"});
     return {outcome.loaded, report_text(outcome.report)};
 }
 
@@ -49,7 +51,7 @@ Outcome read_with_limit(const TextForm& form, const std::string& input)
 {
     InputSource source = memory_source(input);
     source.read_limit = kLimit;
-    return read_from(form.reader, source);
+    return read_from(form.reader, source, form.load_addresses);
 }
 
 std::string padded(const std::string& start, uint64_t size, char filler)

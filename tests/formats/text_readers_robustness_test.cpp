@@ -44,7 +44,9 @@ TEST(TextReadersRobustness, ArbitraryInputIsReadOrRefused)
         const std::string input = noisy_input(random);
         const uint16_t start = static_cast<uint16_t>(random() % 2 ? 0xFFF0 + random() % 16 : 0);
         for (ImageReader reader : readers) {
-            const auto read = run_reader(reader, input, {start});
+            // PBF takes its addresses from its header alone.
+            const auto read =
+                run_reader(reader, input, reader == read_pbf ? std::vector<uint16_t>{} : std::vector<uint16_t>{start});
             // A refusal always says why, for the console and for standard
             // error; a text read that succeeds says nothing.
             ASSERT_EQ(read.loaded, read.messages.empty()) << read.messages;

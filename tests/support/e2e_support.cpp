@@ -100,7 +100,8 @@ namespace {
 
 // One run of the tool in folder, its console and errors captured in files
 // beside the folder.
-ToolRun run_in(const std::string& folder, const std::vector<std::string>& args, unsigned seconds) {
+ToolRun run_in(const std::string& folder, const std::vector<std::string>& args, unsigned seconds,
+               const std::string& input_name = "") {
     const std::string capture = folder + "/../" +
                                 std::filesystem::path(folder).filename().string() + ".console";
     const std::string error_capture = capture + ".errors";
@@ -112,6 +113,11 @@ ToolRun run_in(const std::string& folder, const std::vector<std::string>& args, 
         if (out == nullptr || err == nullptr || chdir(folder.c_str()) != 0) _exit(127);
         dup2(fileno(out), STDOUT_FILENO);
         dup2(fileno(err), STDERR_FILENO);
+        if (!input_name.empty()) {
+            FILE* in = std::fopen(input_name.c_str(), "rb");
+            if (in == nullptr) _exit(127);
+            dup2(fileno(in), STDIN_FILENO);
+        }
         alarm(seconds);  // kept across execv; 0 sets no limit
         exec_tool(args);
     }
@@ -149,6 +155,12 @@ ToolRun TempFolder::run(const std::vector<std::string>& args, unsigned seconds) 
         result = run_in(path_, args, seconds != 0 ? seconds : kWineRunLimit);
     }
     return result;
+}
+
+ToolRun TempFolder::run_fed(const std::string& input_name,
+                           const std::vector<std::string>& args) const {
+    const unsigned seconds = tool_runs_on_windows() ? kWineRunLimit : 0;
+    return run_in(path_, args, seconds, input_name);
 }
 
 std::string crlf(const std::string& text) {

@@ -2,6 +2,8 @@
 // End-to-end support: runs the real hd61dis binary in a fresh temporary
 // folder and gives back its console output, exit status and files.
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,8 @@ public:
     // As run, but the tool is killed by SIGALRM (exit status 128 + 14) when
     // it has not ended within seconds, so that a hang fails the test.
     ToolRun run(const std::vector<std::string>& args, unsigned seconds) const;
+    // As run, with the folder's file input_name as standard input.
+    ToolRun run_fed(const std::string& input_name, const std::vector<std::string>& args) const;
 
 private:
     std::string path_;
@@ -74,3 +78,14 @@ inline const std::string kBanner = kBannerText + "\n";
 
 // Text with every "\n" turned into CR LF, for comparing listing files.
 std::string crlf(const std::string& text);
+
+#ifdef HD61DIS_SOURCE_DIR
+// A file of the bundled example program, such as "demo.bin".
+inline std::string example_file(const std::string& name)
+{
+    std::ifstream in(std::string(HD61DIS_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+#endif
