@@ -82,7 +82,9 @@ check_completion() {
         ask hd61dis demo.bin --charset=u
         ask hd61dis demo.bin --eol ""
         ask hd61dis demo.bin --x --exp
-        ask hd61dis demo.bin --ex' bash "$1") || { fail "the completion script does not load"; return; }
+        ask hd61dis demo.bin --ex
+        ask hd61dis demo.bin --map-order ""
+        ask hd61dis --qu' bash "$1") || { fail "the completion script does not load"; return; }
     local want="/nc /ntab
 /LV0
 --symbols --skip --strict
@@ -91,7 +93,9 @@ pbf pj
 --charset=utf8
 lf
 --export-symbols
---export-symbols --exact"
+--export-symbols --exact
+address name
+--quiet"
     if [ "$replies" != "$want" ]; then
         fail "the completion answers differ:"
         diff <(echo "$want") <(echo "$replies") >&2 || true

@@ -1,5 +1,9 @@
 #include "app/listing_frame.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "app/body_text.h"
 #include "disasm/line_buffer.h"
@@ -88,6 +92,27 @@ void put_map_entry(LineBuffer& out, const LabelEntry& entry, bool ends_line)
     out.commit(ends_line ? put_literal(at, "h\r\n") : put_literal(at, "h        "));
 }
 
+// The list indices of the labels by address or by name; labels that sort
+// alike keep their list order.
+std::vector<uint32_t> sorted_labels(const LabelList& entries, MapOrder order)
+{
+    std::vector<uint32_t> indices(entries.size());
+    for (uint32_t i = 0; i < indices.size(); ++i) {
+        indices[i] = i;
+    }
+    if (order == MapOrder::Address) {
+        std::sort(indices.begin(), indices.end(), [&entries](uint32_t a, uint32_t b) {
+            return std::pair(entries[a].address, a) < std::pair(entries[b].address, b);
+        });
+    } else {
+        std::sort(indices.begin(), indices.end(), [&entries](uint32_t a, uint32_t b) {
+            const int by_name = std::strcmp(entries[a].name.c_str(), entries[b].name.c_str());
+            return by_name != 0 ? by_name < 0 : a < b;
+        });
+    }
+    return indices;
+}
+
 }  // namespace
 
 void append_listing_header(const RunContext& ctx, std::string& out)
@@ -107,11 +132,20 @@ void append_listing_trailer(const RunContext& ctx, std::string& out, PendingOutp
         append_text(out, "------------------------------------------------------------------\n");
         size_t written = 0;
         LineBuffer lines(out);
-        for (const LabelEntry& entry : labels.entries) {
+        const auto put = [&](const LabelEntry& entry) {
             put_map_entry(lines, entry, written % 2 != 0);
             ++written;
             if (out.size() >= kBodyChunk) {
                 write_output_part(file, out);
+            }
+        };
+        if (ctx.options.map_order == MapOrder::Listed) {
+            for (const LabelEntry& entry : labels.entries) {
+                put(entry);
+            }
+        } else {
+            for (const uint32_t index : sorted_labels(labels.entries, ctx.options.map_order)) {
+                put(labels.entries[index]);
             }
         }
         lines.flush();

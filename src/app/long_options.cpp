@@ -71,6 +71,12 @@ bool set_valued_option(const std::string& name, const std::string& value, RunOpt
             return false;
         }
         options.export_symbols = value;
+    } else if (name == "--map-order") {
+        if (value != "address" && value != "name") {
+            reason = "the map orders are address and name";
+            return false;
+        }
+        options.map_order = value == "address" ? MapOrder::Address : MapOrder::Name;
     } else if (name == "--eol") {
         if (value != "lf" && value != "crlf") {
             reason = "the line ends are lf and crlf";
@@ -83,7 +89,7 @@ bool set_valued_option(const std::string& name, const std::string& value, RunOpt
 
 const char* const kValuedOptions[] = {"-o",     "--output", "--symbols", "--from",
                                       "--skip", "--length", "--charset", "--eol",
-                                      "--export-symbols"};
+                                      "--export-symbols", "--map-order"};
 const char* const kFlagOptions[] = {"--no-symbols", "-q", "--quiet", "-v", "--verbose",
                                     "--strict", "-h", "--help", "--version", "--xref",
                                     "--verify", "--exact"};

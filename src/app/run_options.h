@@ -8,6 +8,10 @@
 #include "disasm/character_column.h"
 #include "formats/conversion_settings.h"
 
+// The order of the listing's map list: as the labels were given and made,
+// by address, or by the bytes of their names.
+enum class MapOrder { Listed, Address, Name };
+
 struct RunOptions {
     std::string source_name;
     ConversionTarget conversion = ConversionTarget::None;
@@ -37,6 +41,7 @@ struct RunOptions {
     Charset charset = Charset::Raw;        // "--charset": the listing's character column
     bool lf_line_ends = false;             // "--eol lf": listing and source end lines with LF
     bool cross_references = false;         // "--xref": label lines say who refers to them
+    MapOrder map_order = MapOrder::Listed; // "--map-order": the map list by address or name
     std::string export_symbols;            // "--export-symbols": the symbol file to write, or empty
     std::vector<std::string> command_words;  // the command line as typed, for that file's header
     bool verify = false;                   // "--verify": the source is assembled and compared

@@ -29,6 +29,7 @@ const OptionHelp kOptionHelp[] = {
     {"--eol lf", "end the lines of the listing and source file with LF"},
     {"--xref", "every label line lists the lines that call, jump to or refer to it"},
     {"--export-symbols FILE", "write every label and data area as a symbol file"},
+    {"--map-order ORDER", "the listing's map list by address or by name"},
     {"--verify", "with /nc: assemble the source again and compare it with the image"},
     {"--exact", "with /nc: write a source that assembles to every byte of the image"},
     {"-h, --help", "this text"},

@@ -310,3 +310,53 @@ TEST(LongOptions, EveryFailureNamesFileAndReasonOnStandardError)
 }
 
 }  // namespace
+
+namespace {
+
+// The map list in the order asked for; the rest of the listing and the
+// exported symbol file stay as without the option.
+TEST(LongOptions, MapListByAddressOrByName)
+{
+    // "b" sorts after the capitals; ZED and Ab share an address.
+    const std::string symbols = "ZED: EQU &H7008\nb: EQU &H7001\nAb: EQU &H7008\nA: EQU &H9000\n";
+    const std::string head = " LABEL           : ADDRESS(hex)    LABEL           : ADDRESS(hex)\r\n"
+                             "------------------------------------------------------------------\r\n";
+    struct Case {
+        std::string order;
+        std::string map;
+    };
+    const Case cases[] = {
+        {"address", " START           :   7000h         b               :   7001h\r\n"
+                    " ZED             :   7008h         Ab              :   7008h\r\n"
+                    " A               :   9000h        \r\n"},
+        {"name", " A               :   9000h         Ab              :   7008h\r\n"
+                 " START           :   7000h         ZED             :   7008h\r\n"
+                 " b               :   7001h        \r\n"},
+    };
+    TempFolder folder;
+    folder.write("p.bin", kImage);
+    folder.write("symbol.h", symbols);
+    const std::vector<std::string> args{"p.bin", "/adr", "0x7000", "0x7000", "-q", "--export-symbols", "p.sym"};
+    ASSERT_EQ(folder.run(args).exit_status, 0);
+    const std::string listing = folder.read("p.lst");
+    // The export's entries, after the header that quotes the command line.
+    const auto entries = [](const std::string& text) { return text.substr(text.find("\r\n\r\n")); };
+    const std::string exported = entries(folder.read("p.sym"));
+    const size_t map_at = listing.find(head) + head.size();
+    const size_t map_end = listing.find("\r\n START ADDRESS");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        std::vector<std::string> ordered = args;
+        ordered.insert(ordered.end(), {"--map-order", c.order});
+        const ToolRun run = folder.run(ordered);
+        EXPECT_EQ(run.exit_status, 0) << run.errors;
+        EXPECT_EQ(run.errors, "hd61dis: warning: symbol.h:2: b (&H7001) lies inside the instruction at &H7000\n");
+        EXPECT_EQ(folder.read("p.lst"), listing.substr(0, map_at) + c.map + listing.substr(map_end));
+        EXPECT_EQ(entries(folder.read("p.sym")), exported);
+    }
+    const ToolRun refused = folder.run({"p.bin", "--map-order", "list"});
+    EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_EQ(refused.errors, "hd61dis: --map-order list: the map orders are address and name; try 'hd61dis --help'\n");
+}
+
+}  // namespace
