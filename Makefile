@@ -24,6 +24,8 @@ DESTDIR ?=
 # The tools of the Windows build and its tests, and those of them missing.
 WINDOWS_TOOLS := x86_64-w64-mingw32-g++-posix wine wineboot wineserver
 WINDOWS_MISSING := $(shell for t in $(WINDOWS_TOOLS); do command -v $$t >/dev/null 2>&1 || printf '%s ' $$t; done)
+# The Debian packages that hold them.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 wine
 WINDOWS_WERROR ?= OFF
 # The tools of the page's build and its browser test, and those missing;
 # the native tool the test compares the page with; the port of web-serve.
@@ -59,7 +61,7 @@ windows-if-available:
 ifeq ($(strip $(WINDOWS_MISSING)),)
 	$(MAKE) windows WINDOWS_WERROR=ON
 else
-	@echo "Windows build and its tests under wine skipped: $(strip $(WINDOWS_MISSING)) not installed"
+	@echo "Windows build and its tests under wine skipped: $(strip $(WINDOWS_MISSING)) not installed (Debian: apt-get install $(WINDOWS_PACKAGES))"
 endif
 
 # The page: the tool compiled to WebAssembly, in build-web/ around index.html.

@@ -200,9 +200,18 @@ std::vector<Workload> workloads()
     };
 }
 
+// A time in ms, or a blank cell where the peer has no row (a negative time).
+std::string cell(double ms)
+{
+    if (ms < 0) return "";
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", ms);
+    return text;
+}
+
 std::string ratio(double a, double b)
 {
-    if (a < 0 || b <= 0) return "     -";
+    if (a < 0 || b <= 0) return "";
     char text[16];
     std::snprintf(text, sizeof text, "%6.2f", a / b);
     return text;
@@ -237,9 +246,9 @@ int main(int argc, char** argv)
     for (const Workload& work : workloads()) {
         const Row row = measure(work, folder, tool, floor_program, have_da65);
         rows.emplace_back(work.name, row);
-        std::printf("| %s | %.1f | %.1f | %s | %.1f | %.1f | %s | %ld |\n", work.name, row.tool,
-                    row.floor, ratio(row.tool, row.floor).c_str(), row.objdump, row.da65,
-                    ratio(row.tool, row.da65).c_str(), row.peak);
+        std::printf("| %s | %s | %s | %s | %s | %s | %s | %ld |\n", work.name, cell(row.tool).c_str(),
+                    cell(row.floor).c_str(), ratio(row.tool, row.floor).c_str(), cell(row.objdump).c_str(),
+                    cell(row.da65).c_str(), ratio(row.tool, row.da65).c_str(), row.peak);
         if (std::string(work.name) == "random 64 KB") time64 = row.tool;
         if (std::string(work.name) == "random 4 KB") time4 = row.tool;
     }
@@ -274,7 +283,7 @@ int main(int argc, char** argv)
             }
         }
     }
-    if (!have_da65) std::printf("(da65 not installed: its columns show -1)\n");
+    if (!have_da65) std::printf("(da65 not installed: its columns are blank)\n");
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().filename().string().rfind("Img", 0) == 0) {
             std::filesystem::remove(entry.path());

@@ -21,15 +21,16 @@ std::string today()
     return text;
 }
 
-bool plain_word(const std::string& word)
+// A word that needs no quotes; on Windows '\' parts folders and is plain.
+bool plain_word(const std::string& word, PathStyle style)
 {
     if (word.empty()) {
         return false;
     }
+    const std::string_view marks = style == PathStyle::Windows ? "/._-+=:,@\\" : "/._-+=:,@%";
     for (const char c : word) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || std::string_view("/._-+=:,@%").find(c) !=
-                                                         std::string_view::npos;
+                           (c >= '0' && c <= '9') || marks.find(c) != std::string_view::npos;
         if (!plain) {
             return false;
         }
@@ -45,22 +46,53 @@ void report_failure(RunContext& ctx, const PendingOutput& file)
 
 }  // namespace
 
-std::string command_line_text(const std::vector<std::string>& words)
+namespace {
+
+// A word in single quotes, each quote of its own as '\''.
+void put_posix_quoted(std::string& text, const std::string& word)
+{
+    text += '\'';
+    for (const char c : word) {
+        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    text += '\'';
+}
+
+// A word in double quotes as a Windows program reads its arguments back:
+// a quote inside is \", and the backslashes before a quote are doubled.
+void put_windows_quoted(std::string& text, const std::string& word)
+{
+    text += '"';
+    size_t backslashes = 0;
+    for (const char c : word) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        text.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        text += c;
+    }
+    text.append(2 * backslashes, '\\');
+    text += '"';
+}
+
+}  // namespace
+
+std::string command_line_text(const std::vector<std::string>& words, PathStyle style)
 {
     std::string text;
     for (const std::string& word : words) {
         if (!text.empty()) {
             text += ' ';
         }
-        if (plain_word(word)) {
+        if (plain_word(word, style)) {
             text += word;
-            continue;
+        } else if (style == PathStyle::Windows) {
+            put_windows_quoted(text, word);
+        } else {
+            put_posix_quoted(text, word);
         }
-        text += '\'';
-        for (const char c : word) {
-            text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        }
-        text += '\'';
     }
     return text;
 }
@@ -74,7 +106,7 @@ std::string exported_symbol_text(RunContext& ctx)
     SymbolFileHeader header;
     header.source_name = ctx.options.source_name;
     header.date = today();
-    header.command_line = command_line_text(ctx.options.command_words);
+    header.command_line = command_line_text(ctx.options.command_words, host_path_style());
     ExportedSymbols exported = export_symbol_file(ctx.labels, header);
     for (const std::string& reason : exported.left_out) {
         print_run_warning(ctx, "%s: %s", path.c_str(), reason.c_str());

@@ -6,6 +6,7 @@
 
 #include "app/output_file.h"
 #include "app/run_context.h"
+#include "formats/path_style.h"
 
 // The file's text for the run as it stands after the final pass; warns
 // about every label or area that has to be left out. Empty without the
@@ -21,6 +22,8 @@ bool hold_symbol_export(RunContext& ctx, const std::string& text, PendingOutput&
 // after saying why, when that fails.
 bool publish_symbol_export(RunContext& ctx, PendingOutput& file);
 
-// The command line as a shell would take it back: words that hold
-// anything but plain characters in single quotes.
-std::string command_line_text(const std::vector<std::string>& words);
+// The command line as the system's shell would take it back: words that
+// hold anything but plain characters in single quotes for a POSIX shell,
+// in double quotes as cmd.exe passes them on Windows.
+std::string command_line_text(const std::vector<std::string>& words,
+                              PathStyle style = PathStyle::Posix);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/symbol_export_file.h"
 #include "support/e2e_support.h"
 
 namespace {
@@ -180,6 +181,36 @@ TEST(SymbolExportE2E, AFailedExportLeavesNoFileBehind)
     EXPECT_NE(run.errors.find("hd61dis: warning: --export-symbols: a conversion has no labels"),
               std::string::npos);
     EXPECT_FALSE(folder.exists("p.sym"));
+}
+
+}  // namespace
+
+namespace {
+
+// The header quotes the command line as the system's shell takes it back.
+TEST(SymbolExportHeader, CommandLineQuotedForTheShell)
+{
+    struct Case {
+        std::vector<std::string> words;
+        std::string posix;
+        std::string windows;
+    };
+    const Case cases[] = {
+        {{"hd61dis", "p.bin", "/adr", "0x7000"}, "hd61dis p.bin /adr 0x7000", "hd61dis p.bin /adr 0x7000"},
+        {{"hd61dis", "p.bin", "/adr", "&H7000"}, "hd61dis p.bin /adr '&H7000'", "hd61dis p.bin /adr \"&H7000\""},
+        {{"hd61dis", "C:\\work\\p.bin"}, "hd61dis 'C:\\work\\p.bin'", "hd61dis C:\\work\\p.bin"},
+        {{"hd61dis", "my prog.bin"}, "hd61dis 'my prog.bin'", "hd61dis \"my prog.bin\""},
+        {{"hd61dis", "it's"}, "hd61dis 'it'\\''s'", "hd61dis \"it's\""},
+        {{"hd61dis", "say \"A\""}, "hd61dis 'say \"A\"'", "hd61dis \"say \\\"A\\\"\""},
+        // Backslashes before a quote, or before the closing one, are doubled.
+        {{"hd61dis", "a b\\"}, "hd61dis 'a b\\'", "hd61dis \"a b\\\\\""},
+        {{"hd61dis", "x\\\"y"}, "hd61dis 'x\\\"y'", "hd61dis \"x\\\\\\\"y\""},
+        {{"hd61dis", ""}, "hd61dis ''", "hd61dis \"\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(command_line_text(c.words, PathStyle::Posix), c.posix);
+        EXPECT_EQ(command_line_text(c.words, PathStyle::Windows), c.windows);
+    }
 }
 
 }  // namespace
