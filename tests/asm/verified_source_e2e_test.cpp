@@ -79,15 +79,15 @@ TEST(VerifiedSource, AFailedCheckReplacesNothing)
 {
     TempFolder folder;
     folder.write("p.bin", kMismatch);
-    folder.write("symbol.h", "PIC: SAB 3,10\n");
+    folder.write("symbol.h", "PIC: SAB &H7003,&H700A\n");
     folder.write("p.s", "older");
     folder.write("PIC.bmp", "older");
     folder.write("p.sym", "older");
     const ToolRun run = folder.run({"p.bin", "/adr", "0x7000", "/nc", "/img", "--verify",
                                     "--export-symbols", "p.sym", "-q"});
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.console, "Verify failed at &H7002 (line 10 of p.s).\n");
-    EXPECT_EQ(run.errors, "hd61dis: p.s:10: the line at &H7001 assembles to 1210, the image holds "
+    EXPECT_EQ(run.console, "Verify failed at &H7002 (line 8 of p.s).\n");
+    EXPECT_EQ(run.errors, "hd61dis: p.s:8: the line at &H7001 assembles to 1210, the image holds "
                           "1270\n");
     for (const char* name : {"p.s", "PIC.bmp", "p.sym"}) {
         EXPECT_EQ(folder.read(name), "older") << name;
