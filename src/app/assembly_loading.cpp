@@ -6,6 +6,7 @@
 #include "app/platform.h"
 #include "app/run_messages.h"
 #include "app/source_files.h"
+#include "app/source_names.h"
 #include "formats/output_name.h"
 
 bool read_whole_file(const std::string& name, std::string& contents, std::string& reason,
@@ -158,6 +159,9 @@ bool load_assembly(RunContext& ctx)
             print_diagnostic(ctx.diagnostics, "%s: %s", name.c_str(), assembled.message.c_str());
         }
         return false;
+    }
+    if (ctx.options.conversion == ConversionTarget::None) {
+        keep_source_names(ctx, name, assembled);
     }
     ctx.image = std::move(assembled.image);
     return true;

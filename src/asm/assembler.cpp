@@ -60,6 +60,8 @@ private:
     void picture(const std::string& name);
     void emit(const uint8_t* bytes, size_t count, uint32_t addresses);
     void emit_data(const std::vector<uint8_t>& bytes);
+    void note_data(DataAreaKind kind, size_t count);
+    void give_names_addresses();
     bool in_word_area() const
     {
         return request_.word_area_end != 0 && address_ <= request_.word_area_end;
@@ -86,7 +88,21 @@ private:
     bool origin_set_ = false;
     bool ended_ = false;
     bool failed_ = false;
+    uint32_t label_address_ = kAddressSpace;  // where the final walk placed its last label
 };
+
+// The kind of area a DB line's fields make.
+DataAreaKind kind_of_bytes(const std::vector<std::string>& fields)
+{
+    bool patterns = true;
+    for (const std::string& field : fields) {
+        if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
+            return DataAreaKind::String;
+        }
+        patterns = patterns && field.size() > 2 && field[0] == '&' && (field[1] == 'B' || field[1] == 'b');
+    }
+    return patterns ? DataAreaKind::Bits : DataAreaKind::Bytes;
+}
 
 AssemblyResult Assembler::run()
 {
@@ -107,6 +123,7 @@ AssemblyResult Assembler::run()
     if (failed_) {
         return result_;
     }
+    give_names_addresses();
     if (offset_ == 0) {
         result_.message = "the source assembles to no bytes";
         return result_;
@@ -152,6 +169,9 @@ void Assembler::walk(Walk kind)
 void Assembler::line(const SourceLine& parts)
 {
     const std::string& op = parts.operation;
+    if (walk_ == Walk::First && !parts.label.empty()) {
+        result_.names.push_back(SourceName{parts.label, parts.comment, 0, line_number_});
+    }
     if (op == "EQU") {
         if (parts.label.empty()) {
             fail("EQU needs a name: NAME: EQU value");
@@ -237,6 +257,9 @@ void Assembler::place_label(const std::string& name)
         return;
     }
     define_label(name, static_cast<uint16_t>(address_));
+    if (final_) {
+        label_address_ = address_;
+    }
 }
 
 // The first walk that knows the address adds the label; the final walk
@@ -426,6 +449,7 @@ void Assembler::data_bytes(std::string_view operands, bool words)
             bytes.push_back(static_cast<uint8_t>(value >> 8));
         }
     }
+    note_data(words ? DataAreaKind::Words : kind_of_bytes(fields), bytes.size());
     emit_data(bytes);
 }
 
@@ -440,6 +464,7 @@ void Assembler::reserve(const std::string& operands)
         return;
     }
     if (address_known_) {
+        note_data(DataAreaKind::Bytes, count);
         emit_data(std::vector<uint8_t>(count, 0));
     }
 }
@@ -465,6 +490,34 @@ void Assembler::picture(const std::string& name)
         held = pictures_.emplace(name, std::move(read.image.bytes)).first;
     }
     emit_data(held->second);
+}
+
+// The final walk's data line of count bytes at the current address joins
+// the area of the line before when it continues it in kind and address
+// and no label stands between them.
+void Assembler::note_data(DataAreaKind kind, size_t count)
+{
+    if (!final_ || count == 0 || in_word_area() || address_ + count > kAddressSpace) {
+        return;
+    }
+    std::vector<SourceData>& data = result_.data;
+    if (!data.empty() && data.back().kind == kind && label_address_ != address_ &&
+        data.back().start + data.back().length == address_) {
+        data.back().length += static_cast<uint32_t>(count);
+        return;
+    }
+    data.push_back(SourceData{kind, static_cast<uint16_t>(address_), static_cast<uint32_t>(count),
+                              line_number_});
+}
+
+// Every name the source defines has its value once the walks are over.
+void Assembler::give_names_addresses()
+{
+    for (SourceName& name : result_.names) {
+        if (const LabelEntry* entry = label_named(labels_, name.name)) {
+            name.address = entry->address;
+        }
+    }
 }
 
 // Data in the word-wide area takes one address for every two bytes; an odd

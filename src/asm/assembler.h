@@ -11,6 +11,7 @@
 
 #include "asm/instruction_encoder.h"
 #include "formats/work_image.h"
+#include "symbols/data_area_list.h"
 
 // Reads the file called name into contents; false with a reason.
 using IncludedFileReader =
@@ -22,12 +23,35 @@ struct AssemblyRequest {
     IncludedFileReader read_file;   // for "#INCBIN"; may be empty when none is used
 };
 
+// A name the source defines, a label or an EQU name, with the comment of
+// its line.
+struct SourceName {
+    std::string name;
+    std::string comment;
+    uint16_t address = 0;
+    uint64_t line = 0;
+};
+
+// The bytes of data lines as a data area: a run of DB lines of values
+// (Bytes, DS lines too), of "&B" patterns (Bits), with a string (String),
+// or of DW lines (Words), each begun anew by a label; line is its first.
+struct SourceData {
+    DataAreaKind kind = DataAreaKind::Bytes;
+    uint16_t start = 0;
+    uint32_t length = 0;
+    uint64_t line = 0;
+};
+
 struct AssemblyResult {
     bool ok = false;
     WorkImage image;
     std::vector<uint32_t> line_of_byte;  // the source line (from 1) of each image byte
     uint64_t error_line = 0;             // the line of the error; 0 for the source as a whole
     std::string message;
+    // The source's names and data areas, in the order of its lines, for a
+    // run that disassembles the result; none from the word-wide area.
+    std::vector<SourceName> names;
+    std::vector<SourceData> data;
 };
 
 AssemblyResult assemble_source(const AssemblyRequest& request, const InstructionEncoder& encoder);

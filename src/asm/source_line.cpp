@@ -96,7 +96,11 @@ bool names_specific_registers(std::string_view text)
 bool split_source_line(std::string_view line, SourceLine& out, std::string& reason)
 {
     out = SourceLine{};
-    std::string_view text = trimmed(without_comment(line));
+    const std::string_view code = without_comment(line);
+    if (code.size() < line.size()) {
+        out.comment = std::string(trimmed(line.substr(code.size() + 1)));
+    }
+    std::string_view text = trimmed(code);
     take_label(text, out.label);
     if (text.empty()) {
         return true;

@@ -1,6 +1,6 @@
 #pragma once
 // One line of an assembler source split into its parts: label, operation
-// (mnemonic or directive) and operand text; the comment is dropped.
+// (mnemonic or directive), operand text and comment.
 #include <string>
 #include <string_view>
 
@@ -8,6 +8,7 @@ struct SourceLine {
     std::string label;      // as written, without its ":"
     std::string operation;  // upper case: "LD", "EQU", "#INCBIN", ...
     std::string operands;   // as written, blanks at both ends removed
+    std::string comment;    // after the ";", blanks at both ends removed
 };
 
 // Splits line. A label ends in ":" (or stands before EQU without one);

@@ -111,3 +111,67 @@ TEST(Assembler, RefusesWithTheLineAndAReason)
 }
 
 }  // namespace
+
+namespace {
+
+// The names and data lines the run keeps: each name with its value and
+// the comment of its line; data lines as areas by kind, a run of lines of
+// one kind as one area until a label begins another; none in the
+// word-wide area.
+TEST(Assembler, HandsBackItsNamesAndDataAreas)
+{
+    const std::string text =
+        "COUNT: EQU LATER-FIRST  ; bytes between\n"
+        "       ORG &H7000\n"
+        "       DW 1\n"
+        "FIRST: LD $0,1          ; the start\n"
+        "       DB 1,2\n"
+        "       DB 3\n"
+        "MORE:\n"
+        "       DB 4\n"
+        "       DB &B1010,&b1\n"
+        "       DB \"AB\",0\n"
+        "       DS 2\n"
+        "LATER: DW FIRST\n"
+        "       DW 2\n";
+    const AssemblyResult result = assembled(text, 0x7000);
+    ASSERT_TRUE(result.ok) << result.error_line << ": " << result.message;
+    struct Name {
+        std::string name, comment;
+        uint16_t address;
+        uint64_t line;
+    };
+    const std::vector<Name> names = {{"COUNT", "bytes between", 14, 1},
+                                     {"FIRST", "the start", 0x7001, 4},
+                                     {"MORE", "", 0x7007, 7},
+                                     {"LATER", "", 0x700F, 12}};
+    ASSERT_EQ(result.names.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(result.names[i].name, names[i].name);
+        EXPECT_EQ(result.names[i].comment, names[i].comment);
+        EXPECT_EQ(result.names[i].address, names[i].address) << names[i].name;
+        EXPECT_EQ(result.names[i].line, names[i].line);
+    }
+    // The DW at &H7000 lies in the word-wide area.
+    struct Area {
+        DataAreaKind kind;
+        uint16_t start;
+        uint32_t length;
+        uint64_t line;
+    };
+    const std::vector<Area> areas = {{DataAreaKind::Bytes, 0x7004, 3, 5},
+                                     {DataAreaKind::Bytes, 0x7007, 1, 8},
+                                     {DataAreaKind::Bits, 0x7008, 2, 9},
+                                     {DataAreaKind::String, 0x700A, 3, 10},
+                                     {DataAreaKind::Bytes, 0x700D, 2, 11},
+                                     {DataAreaKind::Words, 0x700F, 4, 12}};
+    ASSERT_EQ(result.data.size(), areas.size());
+    for (size_t i = 0; i < areas.size(); ++i) {
+        EXPECT_EQ(result.data[i].kind, areas[i].kind) << i;
+        EXPECT_EQ(result.data[i].start, areas[i].start) << i;
+        EXPECT_EQ(result.data[i].length, areas[i].length) << i;
+        EXPECT_EQ(result.data[i].line, areas[i].line) << i;
+    }
+}
+
+}  // namespace
