@@ -1,5 +1,6 @@
 // The switch parsing over any argument list (one argument per input line),
 // without running anything.
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,7 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (outcome != CommandLineOutcome::Run) {
         return 0;
     }
-    FUZZ_CHECK(options.source_name == arguments[1]);
+    // The source is the first argument, unless options stand before it.
+    const std::string& first = arguments[1];
+    FUZZ_CHECK(options.source_name == first || (first.size() > 1 && first[0] == '-'));
+    FUZZ_CHECK(std::find(arguments.begin() + 1, arguments.end(), options.source_name) != arguments.end());
     // Word-wide decoding excludes the start at the execute address, and the
     // data tail needs that start.
     FUZZ_CHECK(options.word_area_end == 0 || !options.from_execute);
