@@ -13,8 +13,9 @@ uint16_t parse_switch_value(const std::string& text, uint16_t& value);
 // What the command line asks for.
 enum class CommandLineOutcome { Run, Refused, Help, Version };
 
-// Fills options from argv[1..argc-1]: the source name, "/switch" words with
-// their values and long options in any order after it. A refused line
+// Fills options from argv[1..argc-1]: long options, the source name (after
+// a "--" that ends the options, or the first other word), then "/switch"
+// words with their values and long options in any order. A refused line
 // prints its message on console and the argument with the reason on
 // diagnostics.
 CommandLineOutcome read_command_line(int argc, const char* const* argv, std::ostream& console,
