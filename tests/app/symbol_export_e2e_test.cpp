@@ -211,6 +211,14 @@ TEST(SymbolExportHeader, CommandLineQuotedForTheShell)
         EXPECT_EQ(command_line_text(c.words, PathStyle::Posix), c.posix);
         EXPECT_EQ(command_line_text(c.words, PathStyle::Windows), c.windows);
     }
+    // The tool quotes as the shell of the system it runs on.
+    TempFolder folder;
+    folder.write("p.bin", std::string(4, '\xF7'));
+    ASSERT_EQ(folder.run({"p.bin", "/adr", "&H7000", "--export-symbols", "p.sym", "-q"}).exit_status, 0);
+    const std::string quoted = tool_runs_on_windows() ? "\"&H7000\"" : "'&H7000'";
+    EXPECT_NE(folder.read("p.sym").find("; command: hd61dis p.bin /adr " + quoted + " --export-symbols p.sym -q\r\n"),
+              std::string::npos)
+        << folder.read("p.sym");
 }
 
 }  // namespace
