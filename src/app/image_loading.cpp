@@ -128,10 +128,10 @@ bool name_output(RunContext& ctx, std::string& upper_extension)
 }
 
 // "--skip" and "--length" cut a raw binary; other forms read all of theirs.
-void warn_raw_only_options(RunContext& ctx, bool not_raw)
+void warn_raw_only_options(RunContext& ctx, bool raw)
 {
     const RunOptions& options = ctx.options;
-    if (!not_raw) {
+    if (raw) {
         return;
     }
     if (options.skip != 0) {
@@ -196,7 +196,7 @@ int load_image(RunContext& ctx)
     const std::string form = options.from_form.empty() && piped ? "bin" : options.from_form;
     const ImageReader reader =
         form.empty() ? reader_for_extension(upper_extension) : reader_for_form(form);
-    warn_raw_only_options(ctx, assembly || reader != reader_for_form("bin"));
+    warn_raw_only_options(ctx, !assembly && reader == reader_for_form("bin"));
     if (!(assembly ? load_assembly(ctx) : read_source(ctx, reader)) || !check_image(ctx)) {
         return kLoadFailed;
     }
