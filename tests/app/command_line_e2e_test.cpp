@@ -51,7 +51,7 @@ TEST(CommandLineE2E, VersionAndHelp)
           "/nc", "/lo", "/s ", "/d ", "/d1", "/m ", "/ntab", "/lv0", "/img", "-o, --output FILE",
           "--symbols FILE", "--no-symbols", "--from FORM", "bin pbf bas pj ihex txt bmp", "--skip N",
           "--length N", "-q, --quiet", "-v, --verbose", "--strict", "--charset SET", "--eol lf",
-          "-h, --help", "--version", "need /adr START", "first /adr value is the execute address",
+          "--map-order ORDER", "-- before SOURCE", "SOURCE - reads standard input", "-h, --help", "--version", "need /adr START", "first /adr value is the execute address",
           "Symbol file:", "(\"&H7000\")", "Exit status:"}) {
         EXPECT_NE(help.console.find(word), std::string::npos) << word;
     }
