@@ -31,6 +31,8 @@ WINDOWS_WERROR ?= OFF
 # the native tool the test compares the page with; the port of web-serve.
 WEB_TOOLS := emcc em++ emcmake node npm chromium
 WEB_MISSING := $(shell for t in $(WEB_TOOLS); do command -v $$t >/dev/null 2>&1 || printf '%s ' $$t; done)
+# The Debian packages that hold them (emscripten's optimizer needs node-acorn).
+WEB_PACKAGES := emscripten node-acorn nodejs npm chromium
 WEB_TOOL ?= build/hd61dis
 WEB_PORT ?= 8061
 
@@ -87,7 +89,7 @@ web-test-if-available:
 ifeq ($(strip $(WEB_MISSING)),)
 	$(MAKE) web-test
 else
-	@echo "Page build and its browser test skipped: $(strip $(WEB_MISSING)) not installed"
+	@echo "Page build and its browser test skipped: $(strip $(WEB_MISSING)) not installed (Debian: apt-get install $(WEB_PACKAGES))"
 endif
 
 web-screenshot: web-test
