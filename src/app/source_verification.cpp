@@ -60,6 +60,18 @@ void report_byte_difference(RunContext& ctx, const AssemblyResult& assembled, si
                      hex_pairs(image.bytes, first, end).c_str());
 }
 
+// A plain source may use encodings other than the image's own, or decode
+// bytes that no instruction makes; "--exact" writes one that assembles to
+// any image, so a failed check of a plain source says so.
+void suggest_exact(RunContext& ctx)
+{
+    if (!ctx.options.exact) {
+        print_diagnostic(ctx.diagnostics,
+                         "%s: --exact writes a source that assembles to the image's own bytes",
+                         ctx.output_name.c_str());
+    }
+}
+
 }  // namespace
 
 bool verify_source(RunContext& ctx, const std::string& source_text, size_t& verified_bytes)
@@ -73,6 +85,7 @@ bool verify_source(RunContext& ctx, const std::string& source_text, size_t& veri
         print_diagnostic(ctx.diagnostics, "%s:%llu: %s", name.c_str(),
                          static_cast<unsigned long long>(assembled.error_line),
                          assembled.message.c_str());
+        suggest_exact(ctx);
         return false;
     }
     const size_t k = first_difference(image.bytes, assembled.image.bytes);
@@ -87,6 +100,7 @@ bool verify_source(RunContext& ctx, const std::string& source_text, size_t& veri
     }
     if (k != image.bytes.size() || k != assembled.image.bytes.size()) {
         report_byte_difference(ctx, assembled, k);
+        suggest_exact(ctx);
         return false;
     }
     if (assembled.image.execute_address != image.execute_address) {

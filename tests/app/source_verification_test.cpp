@@ -41,6 +41,16 @@ TEST_F(SourceVerification, AShortSourceNamesItsLength)
 {
     size_t bytes = 0;
     EXPECT_FALSE(verify_source(ctx_, "ORG &H7000\r\nSTART L\r\nL: RTN\r\n", bytes));
+    EXPECT_EQ(diagnostics_.str(), "hd61dis: p.s: assembles to 1 bytes, the image holds 2\n"
+                                  "hd61dis: p.s: --exact writes a source that assembles to the "
+                                  "image's own bytes\n");
+}
+
+TEST_F(SourceVerification, AnExactSourceGetsNoAdviceToBeExact)
+{
+    ctx_.options.exact = true;
+    size_t bytes = 0;
+    EXPECT_FALSE(verify_source(ctx_, "ORG &H7000\r\nSTART L\r\nL: RTN\r\n", bytes));
     EXPECT_EQ(diagnostics_.str(), "hd61dis: p.s: assembles to 1 bytes, the image holds 2\n");
 }
 

@@ -146,7 +146,7 @@ TEST(VerifyEndToEnd, SaysWhetherTheSourceGivesBackTheImage)
     EXPECT_EQ(differs.exit_status, 1);
     EXPECT_EQ(differs.console, "Verify failed at &H7002 (line 8 of p.s).\n");
     EXPECT_EQ(differs.errors, "hd61dis: p.s:8: the line at &H7001 assembles to 1210, the image "
-                              "holds 1270\n");
+                              "holds 1270\nhd61dis: p.s: --exact writes a source that assembles to the image's own bytes\n");
     EXPECT_FALSE(folder.exists("p.s"));
 }
 

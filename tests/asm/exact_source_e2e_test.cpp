@@ -150,7 +150,8 @@ TEST(ExactSource, RepairsWhatTheDefaultSourceLoses)
     folder.write("symbol.h", "LBL7001: EQU &H7100\n");
     const ToolRun plain = folder.run({"p.bin", "/adr", "&H7000", "&H7004", "/nc", "/ntab", "--verify", "-q"});
     EXPECT_EQ(plain.exit_status, 1);
-    EXPECT_EQ(plain.errors, "hd61dis: p.s:12: LABEL Already Defined: LBL7001\n");
+    EXPECT_EQ(plain.errors, "hd61dis: p.s:12: LABEL Already Defined: LBL7001\n"
+                            "hd61dis: p.s: --exact writes a source that assembles to the image's own bytes\n");
     expect_round_trip(folder, {"/adr", "&H7000", "&H7004", "/ntab"}, 11, "the losses");
     EXPECT_EQ(folder.read("p.s"),
               crlf("\n"

@@ -88,7 +88,8 @@ TEST(VerifiedSource, AFailedCheckReplacesNothing)
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.console, "Verify failed at &H7002 (line 8 of p.s).\n");
     EXPECT_EQ(run.errors, "hd61dis: p.s:8: the line at &H7001 assembles to 1210, the image holds "
-                          "1270\n");
+                          "1270\nhd61dis: p.s: --exact writes a source that assembles to the "
+                          "image's own bytes\n");
     for (const char* name : {"p.s", "PIC.bmp", "p.sym"}) {
         EXPECT_EQ(folder.read(name), "older") << name;
     }
