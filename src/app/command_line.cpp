@@ -116,6 +116,52 @@ void reconcile(RunOptions& options)
     }
 }
 
+// "--trace" decides the code itself, so the switches that steer the passes
+// and the conversions are refused with it, and its own options need it.
+// Read before the switches are reconciled, which drops "/d" without "/s".
+bool refuse_trace_combination(const RunOptions& options, std::string& argument,
+                              std::string& reason)
+{
+    if (!options.trace) {
+        const char* needs = !options.entries.empty()        ? "--entry"
+                            : !options.jump_tables.empty()  ? "--jump-table"
+                            : !options.graph_file.empty()   ? "--graph"
+                                                            : nullptr;
+        if (needs != nullptr) {
+            argument = needs;
+            reason = "works only with --trace";
+            return true;
+        }
+        return false;
+    }
+    const char* steering = options.from_execute          ? "/s"
+                           : options.data_tail == 1      ? "/d"
+                           : options.data_tail == 2      ? "/d1"
+                           : options.split_mid_labels    ? "/m"
+                                                         : nullptr;
+    if (steering != nullptr) {
+        argument = steering;
+        reason = "is refused with --trace: the trace decides where the code is";
+        return true;
+    }
+    if (options.word_area_end != 0) {
+        argument = "/w";
+        reason = "is refused with --trace: the word-wide area is not traced";
+        return true;
+    }
+    if (!options.graph_file.empty() && options.graph_file == options.export_symbols) {
+        argument = "--graph " + options.graph_file;
+        reason = "names the file of --export-symbols";
+        return true;
+    }
+    if (options.conversion != ConversionTarget::None) {
+        argument = "--trace";
+        reason = "is refused with a conversion switch: a conversion decodes no code";
+        return true;
+    }
+    return false;
+}
+
 // Why an argument is neither a switch nor a value, for standard error.
 std::string refusal_reason(const std::string& argument, const std::string& previous)
 {
@@ -212,6 +258,12 @@ CommandLineOutcome read_command_line(int argc, const char* const* argv, std::ost
         previous = argument;
         ++index;
         apply_switch(*entry, argc, argv, index, options);
+    }
+    std::string trace_argument;
+    std::string trace_reason;
+    if (outcome == CommandLineOutcome::Run &&
+        refuse_trace_combination(options, trace_argument, trace_reason)) {
+        return refuse(console, diagnostics, trace_argument, trace_reason);
     }
     reconcile(options);
     if (outcome == CommandLineOutcome::Run && (options.verify || options.exact) &&

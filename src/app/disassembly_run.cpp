@@ -21,6 +21,7 @@
 #include "app/run_data_lines.h"
 #include "app/run_layout.h"
 #include "app/symbol_export_file.h"
+#include "app/traced_run.h"
 #include "asm/round_trip_check.h"
 #include "disasm/instruction_line.h"
 #include "formats/output_name.h"
@@ -208,13 +209,14 @@ void report_failure(RunContext& ctx, const PendingOutput& file, const char* mess
     print_diagnostic(ctx.diagnostics, "%s: %s", file.path.c_str(), file.failure.c_str());
 }
 
-// Claims the listing or source file and the exported symbols before any
-// file is written: neither may be a source of the run or the other. False
-// after the clash is reported.
+// Claims the listing or source file, the exported symbols and the call
+// graph before any file is written: none may be a source of the run or
+// another of them. False after the clash is reported.
 bool claim_body_outputs(RunContext& ctx)
 {
     std::string clash;
-    for (const std::string* name : {&ctx.output_name, &ctx.options.export_symbols}) {
+    for (const std::string* name :
+         {&ctx.output_name, &ctx.options.export_symbols, &ctx.options.graph_file}) {
         if (!name->empty() && !claim_output(ctx.files, *name, clash)) {
             print_console(ctx.console, "File Create Error.\n");
             print_diagnostic(ctx.diagnostics, "%s: %s", name->c_str(), clash.c_str());
@@ -283,7 +285,8 @@ int publish_pictures(RunContext& ctx)
 // from the spill file, each part copied to copy too when given. False
 // after a failure to create the file is reported; a failed write is kept
 // in the file, whose commit then fails.
-bool write_source_file(RunContext& ctx, BodyOutput& body, std::string* copy)
+bool write_source_file(RunContext& ctx, BodyOutput& body, const TraceResult* traced,
+                       std::string* copy)
 {
     write_output_part(body.spill, body.text);  // the rest of the body
     if (!begin_output(body.file, ctx.output_name, ctx.source_identity)) {
@@ -302,24 +305,34 @@ bool write_source_file(RunContext& ctx, BodyOutput& body, std::string* copy)
     TextOutlet outlet{body.file, copy};
     write_source_header(ctx, *body.index, body.text, outlet);
     append_spill(body.file, body.spill, body.text, copy);
+    if (traced != nullptr) {
+        body.text = code_map_text(ctx, *traced, ";");
+        if (copy != nullptr) {
+            copy->append(body.text);
+        }
+    }
     return true;
 }
 
 // After the final pass: a source file gets its header and the body, a
 // listing its trailer; with "--verify" the source is checked while every
 // file is still held, so that a mismatch replaces none; then the file, the
-// exported symbols and the pictures are committed.
-int finish_body(RunContext& ctx, BodyOutput& body, PendingOutput& symbols)
+// exported symbols, the call graph and the pictures are committed.
+int finish_body(RunContext& ctx, BodyOutput& body, const TraceResult* traced,
+                PendingOutput& symbols, PendingOutput& graph)
 {
     const RunOptions& options = ctx.options;
     std::string verified_text;
     size_t verified_bytes = 0;
     if (options.source_mode) {
-        if (!write_source_file(ctx, body, options.verify ? &verified_text : nullptr)) {
+        if (!write_source_file(ctx, body, traced, options.verify ? &verified_text : nullptr)) {
             return 1;
         }
     } else {
         append_listing_trailer(ctx, body.text, body.file);
+        if (traced != nullptr) {
+            body.text += code_map_text(ctx, *traced, "");
+        }
     }
     if (options.verify && !verify_source(ctx, verified_text, verified_bytes)) {
         return 1;
@@ -329,7 +342,8 @@ int finish_body(RunContext& ctx, BodyOutput& body, PendingOutput& symbols)
         return 1;
     }
     note_written(ctx, body.file.path);
-    if (!publish_symbol_export(ctx, symbols)) {
+    if (!publish_symbol_export(ctx, symbols) ||
+        (!graph.path.empty() && !publish_side_output(ctx, graph))) {
         return 1;
     }
     const int published = publish_pictures(ctx);
@@ -375,6 +389,13 @@ int disassemble_image(RunContext& ctx)
         }
     }
     const bool from_execute = set_window(ctx);
+    std::optional<TraceResult> traced;
+    if (options.trace) {
+        traced.emplace();
+        if (!prepare_traced_run(ctx, *traced)) {
+            return 1;
+        }
+    }
     int pass_count = run_analysis_passes(ctx, from_execute);
     if (options.exact) {
         ctx.start_label = prepare_exact_labels(ctx.labels, image.execute_address);
@@ -408,5 +429,10 @@ int disassemble_image(RunContext& ctx)
     if (!hold_symbol_export(ctx, symbol_text, symbols)) {
         return 1;
     }
-    return finish_body(ctx, body, symbols);
+    PendingOutput graph;
+    if (traced && !options.graph_file.empty() &&
+        !hold_side_output(ctx, options.graph_file, call_graph_text(ctx, *traced), graph)) {
+        return 1;
+    }
+    return finish_body(ctx, body, traced ? &*traced : nullptr, symbols, graph);
 }

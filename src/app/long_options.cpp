@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "app/command_line.h"
 #include "formats/text_lines.h"
+#include "symbols/status_codes.h"
 
 namespace {
 
@@ -34,6 +36,30 @@ int digit_value(char c, int base)
 {
     const int digit = hex_digit_value(c);
     return digit < base ? digit : -1;
+}
+
+// "--jump-table FIRST,LAST": two addresses as "/adr" takes them, holding
+// whole words.
+bool take_jump_table(const std::string& value, RunOptions& options, std::string& reason)
+{
+    const size_t comma = value.find(',');
+    JumpTable table;
+    if (comma == std::string::npos ||
+        parse_switch_value(value.substr(0, comma), table.first) != status::kNormal ||
+        parse_switch_value(value.substr(comma + 1), table.last) != status::kNormal) {
+        reason = "a jump table is FIRST,LAST: two addresses written as for /adr";
+        return false;
+    }
+    if (table.last < table.first) {
+        reason = "the table's last address lies below its first";
+        return false;
+    }
+    if ((table.last - table.first) % 2 == 0) {
+        reason = "a jump table holds 16-bit words: an even number of bytes";
+        return false;
+    }
+    options.jump_tables.push_back(table);
+    return true;
 }
 
 // Sets the option that takes a value; false with the reason when the value
@@ -77,6 +103,16 @@ bool set_valued_option(const std::string& name, const std::string& value, RunOpt
             return false;
         }
         options.map_order = value == "address" ? MapOrder::Address : MapOrder::Name;
+    } else if (name == "--entry") {
+        options.entries.push_back(value);
+    } else if (name == "--jump-table") {
+        return take_jump_table(value, options, reason);
+    } else if (name == "--graph") {
+        if (value == "-") {
+            reason = "the call graph is written to a file, not to standard output";
+            return false;
+        }
+        options.graph_file = value;
     } else if (name == "--eol") {
         if (value != "lf" && value != "crlf") {
             reason = "the line ends are lf and crlf";
@@ -89,10 +125,11 @@ bool set_valued_option(const std::string& name, const std::string& value, RunOpt
 
 const char* const kValuedOptions[] = {"-o",     "--output", "--symbols", "--from",
                                       "--skip", "--length", "--charset", "--eol",
-                                      "--export-symbols", "--map-order"};
+                                      "--export-symbols", "--map-order", "--entry", "--jump-table",
+                                      "--graph"};
 const char* const kFlagOptions[] = {"--no-symbols", "-q", "--quiet", "-v", "--verbose",
                                     "--strict", "-h", "--help", "--version", "--xref",
-                                    "--verify", "--exact"};
+                                    "--verify", "--exact", "--trace"};
 
 template <size_t N>
 bool listed(const char* const (&names)[N], const std::string& name)
@@ -121,6 +158,8 @@ void set_flag_option(const std::string& name, RunOptions& options, LongOptionRes
         options.verify = true;
     } else if (name == "--exact") {
         options.exact = true;
+    } else if (name == "--trace") {
+        options.trace = true;
     } else if (name == "-h" || name == "--help") {
         result.help = true;
     } else {

@@ -7,6 +7,7 @@
 
 #include "disasm/character_column.h"
 #include "formats/conversion_settings.h"
+#include "trace/code_trace.h"
 
 // The order of the listing's map list: as the labels were given and made,
 // by address, or by the bytes of their names.
@@ -46,4 +47,8 @@ struct RunOptions {
     std::vector<std::string> command_words;  // the command line as typed, for that file's header
     bool verify = false;                   // "--verify": the source is assembled and compared
     bool exact = false;                    // "--exact": a source that assembles to every byte
+    bool trace = false;                    // "--trace": the code is what the entry points reach
+    std::vector<std::string> entries;      // "--entry": addresses or label names, as typed
+    std::vector<JumpTable> jump_tables;    // "--jump-table FIRST,LAST"
+    std::string graph_file;                // "--graph": the call graph to write, or empty
 };

@@ -114,12 +114,9 @@ std::string exported_symbol_text(RunContext& ctx)
     return std::move(exported.text);
 }
 
-bool hold_symbol_export(RunContext& ctx, const std::string& text, PendingOutput& file)
+bool hold_side_output(RunContext& ctx, const std::string& path, const std::string& text,
+                      PendingOutput& file)
 {
-    const std::string& path = ctx.options.export_symbols;
-    if (path.empty()) {
-        return true;
-    }
     if (!begin_output(file, path, ctx.source_identity)) {
         report_failure(ctx, file);
         return false;
@@ -133,15 +130,23 @@ bool hold_symbol_export(RunContext& ctx, const std::string& text, PendingOutput&
     return true;
 }
 
-bool publish_symbol_export(RunContext& ctx, PendingOutput& file)
+bool publish_side_output(RunContext& ctx, PendingOutput& file)
 {
-    if (ctx.options.export_symbols.empty()) {
-        return true;
-    }
     if (!publish_output(file)) {
         report_failure(ctx, file);
         return false;
     }
     note_written(ctx, file.path);
     return true;
+}
+
+bool hold_symbol_export(RunContext& ctx, const std::string& text, PendingOutput& file)
+{
+    const std::string& path = ctx.options.export_symbols;
+    return path.empty() || hold_side_output(ctx, path, text, file);
+}
+
+bool publish_symbol_export(RunContext& ctx, PendingOutput& file)
+{
+    return ctx.options.export_symbols.empty() || publish_side_output(ctx, file);
 }

@@ -22,6 +22,15 @@ bool hold_symbol_export(RunContext& ctx, const std::string& text, PendingOutput&
 // after saying why, when that fails.
 bool publish_symbol_export(RunContext& ctx, PendingOutput& file);
 
+// A file beside the run's main output, such as the exported symbols or the
+// call graph, claimed with the run's outputs before: text is written to
+// its temporary file ahead of the commit. False, after saying why, when it
+// cannot be written.
+bool hold_side_output(RunContext& ctx, const std::string& path, const std::string& text,
+                      PendingOutput& file);
+// Puts a held side file in place. False, after saying why, when that fails.
+bool publish_side_output(RunContext& ctx, PendingOutput& file);
+
 // The command line as the system's shell would take it back: words that
 // hold anything but plain characters in single quotes for a POSIX shell,
 // in double quotes as cmd.exe passes them on Windows.

@@ -1,0 +1,25 @@
+#pragma once
+// "--trace": the code is what the run reaches by following instructions
+// from its entry points, and every other byte is data. The trace takes the
+// place of the analysis passes' guess at the code: it hands the run its
+// findings as data areas (the data and the jump tables) and as a generated
+// label at each entry point without a name, so that the passes decode
+// exactly the traced instructions.
+#include <string>
+
+#include "app/run_context.h"
+#include "trace/code_trace.h"
+
+// Follows the code from the execute address, every "--entry" and the words
+// of every "--jump-table", prints the trace's warnings and adds its areas
+// and labels to ctx. False after a refusal is reported: an "--entry" name
+// that no label has, or no entry point at all.
+bool prepare_traced_run(RunContext& ctx, TraceResult& result);
+
+// The code map as the listing's last lines (prefix "") or as comment lines
+// of a source file (prefix ";"), each "\n" as CR LF.
+std::string code_map_text(const RunContext& ctx, const TraceResult& result, const char* prefix);
+
+// "--graph": the call graph of the trace as DOT text, nodes named by the
+// run's labels.
+std::string call_graph_text(const RunContext& ctx, const TraceResult& result);

@@ -1,0 +1,165 @@
+#include "trace/call_graph.h"
+
+#include <algorithm>
+
+#include "formats/text_format.h"
+
+namespace {
+
+constexpr int32_t kNone = -1;
+
+class GraphBuilder {
+public:
+    GraphBuilder(const WorkImage& image, const TraceResult& result)
+        : image_(image), result_(result), at_(image.size(), kNone), node_at_(image.size()),
+          seen_(result.instructions.size(), kNone)
+    {
+        for (size_t i = 0; i < result.instructions.size(); ++i) {
+            at_[result.instructions[i].offset] = static_cast<int32_t>(i);
+        }
+    }
+
+    CallGraph build();
+
+private:
+    bool inside(uint16_t address) const
+    {
+        return address >= image_.start_address && address <= image_.end_address &&
+               offset_of(address) < image_.size();
+    }
+    uint32_t offset_of(uint16_t address) const
+    {
+        return static_cast<uint16_t>(address - image_.start_address);
+    }
+    bool is_node(uint16_t address) const { return inside(address) && node_at_[offset_of(address)]; }
+    void add_node(uint16_t address);
+    void walk_routine(uint16_t start, int32_t stamp);
+
+    const WorkImage& image_;
+    const TraceResult& result_;
+    std::vector<int32_t> at_;     // per offset: the instruction starting there
+    std::vector<bool> node_at_;   // per offset: a routine starts there
+    std::vector<int32_t> seen_;   // per instruction: the routine that walked it last
+    std::vector<uint16_t> outside_nodes_;
+    CallGraph graph_;
+};
+
+void GraphBuilder::add_node(uint16_t address)
+{
+    if (inside(address)) {
+        node_at_[offset_of(address)] = true;
+    } else {
+        outside_nodes_.push_back(address);
+    }
+}
+
+// Every instruction the routine from start runs before another routine's
+// first instruction; its calls and its jumps to a routine are edges.
+void GraphBuilder::walk_routine(uint16_t start, int32_t stamp)
+{
+    std::vector<int32_t> work;
+    const int32_t first = at_[offset_of(start)];
+    if (first != kNone) {
+        seen_[static_cast<size_t>(first)] = stamp;
+        work.push_back(first);
+    }
+    const auto go_to = [&](uint16_t address) {
+        if (!inside(address) || is_node(address)) {
+            return;
+        }
+        const int32_t next = at_[offset_of(address)];
+        if (next != kNone && seen_[static_cast<size_t>(next)] != stamp) {
+            seen_[static_cast<size_t>(next)] = stamp;
+            work.push_back(next);
+        }
+    };
+    while (!work.empty()) {
+        const TracedInstruction& instruction = result_.instructions[static_cast<size_t>(work.back())];
+        work.pop_back();
+        for (unsigned i = 0; i < instruction.reference_count; ++i) {
+            const Reference& reference = instruction.references[i];
+            if (reference.kind == AutoLabelKind::Data) {
+                continue;
+            }
+            const bool call = reference.kind == AutoLabelKind::Call;
+            const bool routine = call || !inside(reference.target) || is_node(reference.target);
+            if (routine && (call || reference.target != start)) {
+                graph_.edges.push_back(GraphEdge{start, reference.target, call});
+            } else if (!routine) {
+                go_to(reference.target);
+            }
+        }
+        if (instruction.falls_through) {
+            go_to(static_cast<uint16_t>(instruction.address + instruction.span));
+        }
+    }
+}
+
+CallGraph GraphBuilder::build()
+{
+    for (const uint16_t entry : result_.entry_points) {
+        add_node(entry);
+    }
+    for (const TracedInstruction& instruction : result_.instructions) {
+        for (unsigned i = 0; i < instruction.reference_count; ++i) {
+            const Reference& reference = instruction.references[i];
+            if (reference.kind == AutoLabelKind::Call ||
+                (reference.kind == AutoLabelKind::Jump && !inside(reference.target))) {
+                add_node(reference.target);
+            }
+        }
+    }
+    for (uint32_t offset = 0; offset < image_.size(); ++offset) {
+        if (node_at_[offset]) {
+            const uint16_t address = static_cast<uint16_t>(image_.start_address + offset);
+            graph_.nodes.push_back(GraphNode{address, false});
+            walk_routine(address, static_cast<int32_t>(graph_.nodes.size()));
+        }
+    }
+    for (const uint16_t address : outside_nodes_) {
+        graph_.nodes.push_back(GraphNode{address, true});
+    }
+    std::sort(graph_.nodes.begin(), graph_.nodes.end(),
+              [](const GraphNode& a, const GraphNode& b) { return a.address < b.address; });
+    graph_.nodes.erase(std::unique(graph_.nodes.begin(), graph_.nodes.end(),
+                                   [](const GraphNode& a, const GraphNode& b) {
+                                       return a.address == b.address;
+                                   }),
+                       graph_.nodes.end());
+    const auto key = [](const GraphEdge& e) { return (uint32_t{e.from} << 17) | (uint32_t{e.to} << 1) | e.call; };
+    std::sort(graph_.edges.begin(), graph_.edges.end(),
+              [&](const GraphEdge& a, const GraphEdge& b) { return key(a) < key(b); });
+    graph_.edges.erase(std::unique(graph_.edges.begin(), graph_.edges.end(),
+                                   [&](const GraphEdge& a, const GraphEdge& b) {
+                                       return key(a) == key(b);
+                                   }),
+                       graph_.edges.end());
+    return std::move(graph_);
+}
+
+}  // namespace
+
+CallGraph call_graph_of(const WorkImage& image, const TraceResult& result)
+{
+    return GraphBuilder(image, result).build();
+}
+
+std::string call_graph_dot(const CallGraph& graph,
+                           const std::function<std::string(uint16_t)>& name_of)
+{
+    std::string text = "digraph calls {\n"
+                       "    node [shape=box, fontname=\"monospace\"];\n";
+    for (const GraphNode& node : graph.nodes) {
+        const std::string name = name_of(node.address);
+        const std::string label = name.empty() ? format_text("&H%04X", node.address)
+                                               : format_text("%s\\n&H%04X", name.c_str(), node.address);
+        text += format_text("    n%04X [label=\"%s\"%s];\n", node.address, label.c_str(),
+                            node.outside ? ", style=filled, color=grey, fillcolor=lightgrey" : "");
+    }
+    for (const GraphEdge& edge : graph.edges) {
+        text += format_text("    n%04X -> n%04X%s;\n", edge.from, edge.to,
+                            edge.call ? "" : " [style=dashed]");
+    }
+    text += "}\n";
+    return text;
+}

@@ -1,0 +1,66 @@
+#include "trace/code_map.h"
+
+#include "formats/text_format.h"
+
+namespace {
+
+MapKind kind_of(ByteRole role)
+{
+    switch (role) {
+    case ByteRole::InstructionStart:
+    case ByteRole::Instruction: return MapKind::Code;
+    case ByteRole::JumpTable: return MapKind::JumpTable;
+    case ByteRole::Data: break;
+    }
+    return MapKind::Data;
+}
+
+const char* kind_name(MapKind kind)
+{
+    switch (kind) {
+    case MapKind::Code: return "code";
+    case MapKind::JumpTable: return "jump table";
+    case MapKind::Data: break;
+    }
+    return "data";
+}
+
+}  // namespace
+
+CodeMap code_map_of(const WorkImage& image, const TraceResult& result)
+{
+    CodeMap map;
+    const uint32_t size = static_cast<uint32_t>(result.roles.size());
+    for (uint32_t p = 0; p < size;) {
+        const MapKind kind = kind_of(result.roles[p]);
+        uint32_t end = p + 1;
+        while (end < size && kind_of(result.roles[end]) == kind) {
+            ++end;
+        }
+        map.ranges.push_back(MapRange{static_cast<uint16_t>(image.start_address + p),
+                                      static_cast<uint16_t>(image.start_address + end - 1), kind});
+        const uint32_t bytes = end - p;
+        (kind == MapKind::Code ? map.code_bytes : map.data_bytes) += bytes;
+        if (kind == MapKind::JumpTable) {
+            map.table_bytes += bytes;
+        }
+        p = end;
+    }
+    map.entry_points = static_cast<uint32_t>(result.entry_points.size());
+    return map;
+}
+
+std::vector<std::string> code_map_lines(const CodeMap& map)
+{
+    std::vector<std::string> lines;
+    lines.push_back(" CODE MAP");
+    for (const MapRange& range : map.ranges) {
+        lines.push_back(format_text("&H%04X-&H%04X %s", range.first, range.last,
+                                    kind_name(range.kind)));
+    }
+    lines.push_back(format_text(" CODE BYTES      = %u", map.code_bytes));
+    lines.push_back(format_text(" DATA BYTES      = %u (JUMP TABLES %u)", map.data_bytes,
+                                map.table_bytes));
+    lines.push_back(format_text(" ENTRY POINTS    = %u", map.entry_points));
+    return lines;
+}

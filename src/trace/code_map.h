@@ -1,0 +1,32 @@
+#pragma once
+// The code map of a traced image: its ranges of code, data and jump
+// tables in address order, and the totals, as the lines that close a
+// traced listing.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/work_image.h"
+#include "trace/code_trace.h"
+
+enum class MapKind : uint8_t { Code, Data, JumpTable };
+
+struct MapRange {
+    uint16_t first = 0;
+    uint16_t last = 0;
+    MapKind kind = MapKind::Code;
+};
+
+struct CodeMap {
+    std::vector<MapRange> ranges;
+    uint32_t code_bytes = 0;
+    uint32_t data_bytes = 0;   // jump tables and symbol-file areas included
+    uint32_t table_bytes = 0;  // of them in jump tables
+    uint32_t entry_points = 0;
+};
+
+CodeMap code_map_of(const WorkImage& image, const TraceResult& result);
+
+// The map as text lines without line ends: a title, one line per range
+// ("&H7000-&H70FF code"), then the totals.
+std::vector<std::string> code_map_lines(const CodeMap& map);

@@ -1,0 +1,300 @@
+#include "trace/code_trace.h"
+
+#include <algorithm>
+
+#include "formats/text_format.h"
+
+namespace {
+
+// Where control goes after an instruction, besides its targets: an
+// unconditional jump or return, RTNI and the jumps through a register end
+// the path; so does the ",JR" suffix, which goes on at its target only.
+bool ends_path(const Step& step)
+{
+    const Instruction& instruction = step.instruction;
+    for (unsigned i = 0; i < instruction.reference_count; ++i) {
+        if (instruction.references[i].form == ReferenceForm::RelativeSuffix) {
+            return true;
+        }
+    }
+    const uint8_t b0 = step.bytes[0];
+    switch (instruction.family) {
+    case Family::Jump:
+    case Family::RelativeJump:
+    case Family::Return: return (b0 & 7) == 7;
+    case Family::JumpRegister:
+    case Family::JumpIndirect: return true;
+    case Family::Single: return b0 == 0xFD;  // RTNI
+    default: return false;
+    }
+}
+
+class Tracer {
+public:
+    Tracer(const WorkImage& image, LabelStore& labels, const StepOptions& options)
+        : image_(image), labels_(labels), options_(options), queued_(image.size())
+    {
+        options_.data_tail = 0;
+        options_.split_at_call_labels = false;
+        options_.operands = false;
+        result_.roles.assign(image.size(), ByteRole::Data);
+    }
+
+    void take_jump_table(const JumpTable& table);
+    void take_entry(uint16_t address);
+    // The words of the tables taken, low byte first: those inside the image
+    // and outside the data areas are appended to entries.
+    void take_table_words(std::vector<uint16_t>& entries);
+    void run();
+    TraceResult finish();
+
+private:
+    bool inside(uint16_t address) const
+    {
+        return address >= image_.start_address && address <= image_.end_address &&
+               offset_of(address) < image_.size();
+    }
+    uint32_t offset_of(uint16_t address) const
+    {
+        return static_cast<uint16_t>(address - image_.start_address);
+    }
+    bool in_data(uint16_t address) const
+    {
+        return result_.roles[offset_of(address)] == ByteRole::JumpTable ||
+               (!labels_.areas.empty() && data_area_at(labels_, address) != nullptr);
+    }
+    void warn(uint16_t address, std::string text)
+    {
+        result_.warnings.push_back(TraceWarning{address, std::move(text)});
+    }
+    void push(uint16_t address);
+    // Decodes the instruction at address; false (after a warning) where the
+    // path cannot go on there.
+    bool take_instruction(uint16_t address, Step& step);
+    bool overlaps(uint16_t address, const Step& step);
+    void follow(uint16_t address);
+
+    const WorkImage& image_;
+    LabelStore& labels_;
+    StepOptions options_;
+    TraceResult result_;
+    std::vector<bool> queued_;
+    std::vector<uint16_t> work_;
+};
+
+void Tracer::take_jump_table(const JumpTable& table)
+{
+    if (!inside(table.first) || !inside(table.last) || table.last < table.first) {
+        warn(table.first, format_text("&H%04X-&H%04X: the jump table lies outside the image; it is not used",
+             table.first, table.last));
+        return;
+    }
+    // A table that a symbol-file word area already shows keeps that area.
+    const DataArea* area = labels_.areas.empty() ? nullptr : data_area_at(labels_, table.first);
+    const bool shown_as_words = area != nullptr && area->kind == DataAreaKind::Words &&
+                                uint32_t{table.last} < uint32_t{area->start} + area->length;
+    for (uint32_t a = table.first; a <= table.last && !shown_as_words; ++a) {
+        if (in_data(static_cast<uint16_t>(a))) {
+            warn(table.first, format_text("&H%04X-&H%04X: the jump table overlaps a data area at &H%04X; it is not used",
+                 table.first, table.last, static_cast<unsigned>(a)));
+            return;
+        }
+    }
+    for (uint32_t a = table.first; a <= table.last; ++a) {
+        result_.roles[offset_of(static_cast<uint16_t>(a))] = ByteRole::JumpTable;
+    }
+    result_.jump_tables.push_back(table);
+}
+
+void Tracer::take_table_words(std::vector<uint16_t>& entries)
+{
+    for (const JumpTable& table : result_.jump_tables) {
+        for (uint32_t a = table.first; a + 1 <= table.last; a += 2) {
+            const uint32_t offset = offset_of(static_cast<uint16_t>(a));
+            const uint16_t word =
+                static_cast<uint16_t>(image_.bytes[offset] + 256 * image_.bytes[offset + 1]);
+            if (!inside(word)) {
+                warn(static_cast<uint16_t>(a),
+                     format_text("&H%04X: the jump table word &H%04X points outside the image",
+                                 static_cast<unsigned>(a), word));
+            } else if (in_data(word)) {
+                warn(static_cast<uint16_t>(a),
+                     format_text("&H%04X: the jump table word &H%04X points into a data area",
+                                 static_cast<unsigned>(a), word));
+            } else {
+                entries.push_back(word);
+            }
+        }
+    }
+}
+
+void Tracer::take_entry(uint16_t address)
+{
+    if (!inside(address)) {
+        warn(address, format_text("&H%04X: the entry point lies outside the image; it is not followed",
+             address));
+        return;
+    }
+    if (in_data(address)) {
+        warn(address, format_text("&H%04X: the entry point lies in a data area; it is not followed", address));
+        return;
+    }
+    result_.entry_points.push_back(address);
+    push(address);
+}
+
+void Tracer::push(uint16_t address)
+{
+    const uint32_t offset = offset_of(address);
+    if (!queued_[offset]) {
+        queued_[offset] = true;
+        work_.push_back(address);
+    }
+}
+
+// An instruction is taken only where none of its bytes is traced already
+// and none lies in a data area: the first decoding stands.
+bool Tracer::overlaps(uint16_t address, const Step& step)
+{
+    const uint32_t offset = offset_of(address);
+    for (uint32_t k = 1; k < step.length; ++k) {
+        const uint16_t at = static_cast<uint16_t>(address + k);
+        const ByteRole role = result_.roles[offset + k];
+        if (role == ByteRole::InstructionStart || role == ByteRole::Instruction) {
+            const uint16_t other = static_cast<uint16_t>(
+                image_.start_address + instruction_start_of(result_, static_cast<uint16_t>(offset + k)));
+            warn(address, format_text("&H%04X: the instruction there would overlap the instruction at &H%04X; "
+                 "the first decoding stands",
+                 address, other));
+            return true;
+        }
+        if (in_data(at)) {
+            warn(address, format_text("&H%04X: the path reaches the data area at &H%04X; it stops there",
+                 address, at));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Tracer::take_instruction(uint16_t address, Step& step)
+{
+    const uint32_t offset = offset_of(address);
+    const ByteRole role = result_.roles[offset];
+    if (role == ByteRole::InstructionStart) {
+        return false;  // joins a path already traced
+    }
+    if (role == ByteRole::Instruction) {
+        warn(address, format_text("&H%04X: the path would decode from inside the instruction at &H%04X; "
+             "the first decoding stands",
+             address,
+             static_cast<unsigned>(image_.start_address +
+                                   instruction_start_of(result_, static_cast<uint16_t>(offset)))));
+        return false;
+    }
+    if (in_data(address)) {
+        warn(address, format_text("&H%04X: the path reaches a data area; it stops there", address));
+        return false;
+    }
+    step = next_step(image_, labels_, Cursor{address, static_cast<uint16_t>(offset)}, options_);
+    if (step.kind != StepKind::Instruction) {
+        warn(address, format_text("&H%04X: the instruction there runs past the image end; the path stops",
+             address));
+        return false;
+    }
+    if (overlaps(address, step)) {
+        return false;
+    }
+    result_.roles[offset] = ByteRole::InstructionStart;
+    for (uint32_t k = 1; k < step.length; ++k) {
+        result_.roles[offset + k] = ByteRole::Instruction;
+    }
+    return true;
+}
+
+// One path, from address on, until it ends; the targets it meets go to the
+// work list.
+void Tracer::follow(uint16_t address)
+{
+    for (;;) {
+        Step step;
+        if (!take_instruction(address, step)) {
+            return;
+        }
+        const Instruction& instruction = step.instruction;
+        TracedInstruction traced;
+        traced.address = address;
+        traced.offset = step.at.offset;
+        traced.span = static_cast<uint8_t>(step.length);
+        traced.reference_count = instruction.reference_count;
+        for (unsigned i = 0; i < instruction.reference_count; ++i) {
+            const Reference& reference = instruction.references[i];
+            traced.references[i] = reference;
+            if (reference.kind != AutoLabelKind::Data && inside(reference.target)) {
+                push(reference.target);
+            }
+        }
+        traced.falls_through = !ends_path(step);
+        result_.instructions.push_back(traced);
+        if (!traced.falls_through) {
+            return;
+        }
+        if (step.ends_pass) {
+            warn(address, format_text("&H%04X: the path runs past the image end; it stops there",
+                 static_cast<unsigned>(step.next.address)));
+            return;
+        }
+        address = step.next.address;
+    }
+}
+
+void Tracer::run()
+{
+    // The entries are followed in the order given; each path's targets
+    // before the next entry's.
+    std::reverse(work_.begin(), work_.end());
+    while (!work_.empty()) {
+        const uint16_t address = work_.back();
+        work_.pop_back();
+        follow(address);
+    }
+}
+
+TraceResult Tracer::finish()
+{
+    std::sort(result_.instructions.begin(), result_.instructions.end(),
+              [](const TracedInstruction& a, const TracedInstruction& b) {
+                  return a.address < b.address;
+              });
+    std::vector<uint16_t>& entries = result_.entry_points;
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    return std::move(result_);
+}
+
+}  // namespace
+
+uint16_t instruction_start_of(const TraceResult& result, uint16_t offset)
+{
+    while (offset > 0 && result.roles[offset] != ByteRole::InstructionStart) {
+        --offset;
+    }
+    return offset;
+}
+
+TraceResult trace_code(const WorkImage& image, LabelStore& labels, const TraceRequest& request)
+{
+    Tracer tracer(image, labels, request.options);
+    for (const JumpTable& table : request.jump_tables) {
+        tracer.take_jump_table(table);
+    }
+    // Every table is data before any word is read, so that a word that
+    // points into another table is known as one.
+    std::vector<uint16_t> entries = request.entries;
+    tracer.take_table_words(entries);
+    for (const uint16_t entry : entries) {
+        tracer.take_entry(entry);
+    }
+    tracer.run();
+    return tracer.finish();
+}

@@ -1,0 +1,130 @@
+#include "trace/data_plan.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kShortestString = 4;
+
+bool string_character(uint8_t byte)
+{
+    return byte >= 0x20 && byte <= 0x7E && byte != 0x22;
+}
+
+// One bit per byte of the image: a label will stand there.
+std::vector<bool> label_positions(const WorkImage& image, const LabelStore& labels,
+                                  const TraceResult& result)
+{
+    std::vector<bool> labelled(image.size());
+    const auto mark = [&](uint16_t address) {
+        const uint16_t offset = static_cast<uint16_t>(address - image.start_address);
+        if (address >= image.start_address && address <= image.end_address &&
+            offset < image.size()) {
+            labelled[offset] = true;
+        }
+    };
+    for (const LabelEntry& entry : labels.entries) {
+        mark(entry.address);
+    }
+    for (const uint16_t entry : result.entry_points) {
+        mark(entry);
+    }
+    for (const TracedInstruction& instruction : result.instructions) {
+        for (unsigned i = 0; i < instruction.reference_count; ++i) {
+            mark(instruction.references[i].target);
+        }
+    }
+    return labelled;
+}
+
+class AreaPlan {
+public:
+    AreaPlan(const WorkImage& image, std::vector<DataArea>& areas) : image_(image), areas_(areas) {}
+
+    // The bytes first..last (offsets) as bytes, or as one string.
+    void add(DataAreaKind kind, uint32_t first, uint32_t last)
+    {
+        if (kind == DataAreaKind::Bytes && !areas_.empty() &&
+            areas_.back().kind == DataAreaKind::Bytes && open_end_ == first) {
+            areas_.back().length += last - first + 1;
+        } else {
+            DataArea area;
+            area.kind = kind;
+            area.start = static_cast<uint16_t>(image_.start_address + first);
+            area.length = last - first + 1;
+            areas_.push_back(area);
+        }
+        open_end_ = last + 1;
+    }
+
+private:
+    const WorkImage& image_;
+    std::vector<DataArea>& areas_;
+    uint32_t open_end_ = UINT32_MAX;  // the offset after the last area added
+};
+
+// The data first..last (offsets) between two pieces that are no data, in
+// pieces that a label or a string's edge ends.
+void plan_run(const WorkImage& image, const std::vector<bool>& labelled, uint32_t first,
+              uint32_t last, AreaPlan& plan)
+{
+    uint32_t p = first;
+    while (p <= last) {
+        // A string: characters up to the next label or other byte.
+        uint32_t end = p;
+        while (end <= last && string_character(image.bytes[end]) &&
+               (end == p || !labelled[end])) {
+            ++end;
+        }
+        if (end - p >= kShortestString) {
+            plan.add(DataAreaKind::String, p, end - 1);
+            p = end;
+            continue;
+        }
+        // Bytes: at least one, up to the next place a string could start.
+        uint32_t stop = end > p ? end : p + 1;
+        plan.add(DataAreaKind::Bytes, p, stop - 1);
+        p = stop;
+    }
+}
+
+}  // namespace
+
+std::vector<DataArea> plan_data_areas(const WorkImage& image, const LabelStore& labels,
+                                      const TraceResult& result)
+{
+    std::vector<DataArea> areas;
+    AreaPlan plan(image, areas);
+    const std::vector<bool> labelled = label_positions(image, labels, result);
+    const auto free_data = [&](uint32_t offset) {
+        return result.roles[offset] == ByteRole::Data &&
+               (labels.areas.empty() ||
+                data_area_at(labels, static_cast<uint16_t>(image.start_address + offset)) == nullptr);
+    };
+    const uint32_t size = image.size();
+    for (uint32_t p = 0; p < size;) {
+        if (!free_data(p)) {
+            ++p;
+            continue;
+        }
+        uint32_t end = p + 1;
+        while (end < size && free_data(end)) {
+            ++end;
+        }
+        plan_run(image, labelled, p, end - 1, plan);
+        p = end;
+    }
+    for (const JumpTable& table : result.jump_tables) {
+        if (!labels.areas.empty() && data_area_at(labels, table.first) != nullptr) {
+            continue;  // a symbol-file word area shows it already
+        }
+        DataArea area;
+        area.kind = DataAreaKind::Words;
+        area.start = table.first;
+        area.length = static_cast<uint32_t>(table.last - table.first) + 1;
+        areas.push_back(area);
+    }
+    std::sort(areas.begin(), areas.end(),
+              [](const DataArea& a, const DataArea& b) { return a.start < b.start; });
+    return areas;
+}
