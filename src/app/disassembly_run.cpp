@@ -306,7 +306,7 @@ bool write_source_file(RunContext& ctx, BodyOutput& body, const TraceResult* tra
     write_source_header(ctx, *body.index, body.text, outlet);
     append_spill(body.file, body.spill, body.text, copy);
     if (traced != nullptr) {
-        body.text = code_map_text(ctx, *traced, ";");
+        body.text = traced_map_text(ctx, *traced, ";");
         if (copy != nullptr) {
             copy->append(body.text);
         }
@@ -331,7 +331,7 @@ int finish_body(RunContext& ctx, BodyOutput& body, const TraceResult* traced,
     } else {
         append_listing_trailer(ctx, body.text, body.file);
         if (traced != nullptr) {
-            body.text += code_map_text(ctx, *traced, "");
+            body.text += traced_map_text(ctx, *traced, "");
         }
     }
     if (options.verify && !verify_source(ctx, verified_text, verified_bytes)) {
@@ -396,7 +396,11 @@ int disassemble_image(RunContext& ctx)
             return 1;
         }
     }
-    int pass_count = run_analysis_passes(ctx, from_execute);
+    // "--xref" gathers its references in the pass, which the trace's
+    // labels then leave as they are.
+    int pass_count = traced && !options.cross_references
+                         ? apply_traced_labels(ctx, *traced)
+                         : run_analysis_passes(ctx, from_execute);
     if (options.exact) {
         ctx.start_label = prepare_exact_labels(ctx.labels, image.execute_address);
     } else if (options.source_mode) {

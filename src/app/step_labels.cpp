@@ -28,6 +28,14 @@ void mark_data_reference(LabelStore& labels, uint16_t address)
 
 }  // namespace
 
+void apply_reference_label(RunContext& ctx, const Reference& reference)
+{
+    report_target(ctx, reference.kind, reference.target);
+    if (reference.kind == AutoLabelKind::Data) {
+        mark_data_reference(ctx.labels, reference.target);
+    }
+}
+
 // Every step of an analysis pass comes here, so the label store's adding
 // and lookups are built in (flatten).
 [[gnu::flatten]]
@@ -41,11 +49,7 @@ void apply_step_labels(RunContext& ctx, const Step& step)
     }
     const Instruction& instruction = step.instruction;
     for (unsigned i = 0; i < instruction.reference_count; ++i) {
-        const Reference& reference = instruction.references[i];
-        report_target(ctx, reference.kind, reference.target);
-        if (reference.kind == AutoLabelKind::Data) {
-            mark_data_reference(ctx.labels, reference.target);
-        }
+        apply_reference_label(ctx, instruction.references[i]);
     }
     if (ctx.options.label_offsets) {
         const int32_t inner = first_inner_label(ctx.labels, step.at.address, instruction.length);

@@ -10,3 +10,7 @@
 // target), a data reference's label marked used, and then with "/lo" the
 // first labelled address inside the instruction as a jump target.
 void apply_step_labels(RunContext& ctx, const Step& step);
+
+// One reference of an instruction: its target to the label list, and a
+// data reference's label marked used.
+void apply_reference_label(RunContext& ctx, const Reference& reference);

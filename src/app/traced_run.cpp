@@ -4,6 +4,7 @@
 #include "app/console.h"
 #include "app/pass_steps.h"
 #include "app/run_messages.h"
+#include "app/step_labels.h"
 #include "formats/text_output.h"
 #include "symbols/status_codes.h"
 #include "trace/call_graph.h"
@@ -74,14 +75,22 @@ bool prepare_traced_run(RunContext& ctx, TraceResult& result)
     return true;
 }
 
-std::string code_map_text(const RunContext& ctx, const TraceResult& result, const char* prefix)
+int apply_traced_labels(RunContext& ctx, const TraceResult& result)
 {
-    std::string text;
-    append_text(text, "%s\n", prefix);
-    for (const std::string& line : code_map_lines(code_map_of(ctx.image, result))) {
-        append_text(text, "%s%s\n", prefix, line.c_str());
+    for (const TracedInstruction& instruction : result.instructions) {
+        for (unsigned i = 0; i < instruction.reference_count; ++i) {
+            apply_reference_label(ctx, instruction.references[i]);
+        }
     }
-    return text;
+    print_progress(ctx, " PASS %d END \n", 1);
+    return 1;
+}
+
+std::string traced_map_text(const RunContext& ctx, const TraceResult& result, const char* prefix)
+{
+    std::string text = prefix;
+    append_line_end(text);
+    return text + code_map_text(code_map_of(ctx.image, result), prefix);
 }
 
 std::string call_graph_text(const RunContext& ctx, const TraceResult& result)

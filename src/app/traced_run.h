@@ -16,9 +16,15 @@
 // that no label has, or no entry point at all.
 bool prepare_traced_run(RunContext& ctx, TraceResult& result);
 
+// In place of the analysis passes: the references of the traced
+// instructions, in address order, go to the label list as a pass over
+// them would hand them on. Prints " PASS 1 END \n" and returns 1, the
+// number of passes.
+int apply_traced_labels(RunContext& ctx, const TraceResult& result);
+
 // The code map as the listing's last lines (prefix "") or as comment lines
 // of a source file (prefix ";"), each "\n" as CR LF.
-std::string code_map_text(const RunContext& ctx, const TraceResult& result, const char* prefix);
+std::string traced_map_text(const RunContext& ctx, const TraceResult& result, const char* prefix);
 
 // "--graph": the call graph of the trace as DOT text, nodes named by the
 // run's labels.

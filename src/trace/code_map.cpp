@@ -1,5 +1,6 @@
 #include "trace/code_map.h"
 
+#include "formats/number_text.h"
 #include "formats/text_format.h"
 
 namespace {
@@ -50,17 +51,30 @@ CodeMap code_map_of(const WorkImage& image, const TraceResult& result)
     return map;
 }
 
-std::vector<std::string> code_map_lines(const CodeMap& map)
+std::string code_map_text(const CodeMap& map, const char* prefix)
 {
-    std::vector<std::string> lines;
-    lines.push_back(" CODE MAP");
+    // A map can hold thousands of ranges, so its lines are put together
+    // without printf.
+    std::string text;
+    text.reserve(32 * (map.ranges.size() + 4));
+    const auto line = [&](const std::string& body) {
+        text += prefix;
+        text += body;
+        text += "\r\n";
+    };
+    line(" CODE MAP");
     for (const MapRange& range : map.ranges) {
-        lines.push_back(format_text("&H%04X-&H%04X %s", range.first, range.last,
-                                    kind_name(range.kind)));
+        text += prefix;
+        text += "&H";
+        append_hex(text, range.first, 4);
+        text += "-&H";
+        append_hex(text, range.last, 4);
+        text += ' ';
+        text += kind_name(range.kind);
+        text += "\r\n";
     }
-    lines.push_back(format_text(" CODE BYTES      = %u", map.code_bytes));
-    lines.push_back(format_text(" DATA BYTES      = %u (JUMP TABLES %u)", map.data_bytes,
-                                map.table_bytes));
-    lines.push_back(format_text(" ENTRY POINTS    = %u", map.entry_points));
-    return lines;
+    line(format_text(" CODE BYTES      = %u", map.code_bytes));
+    line(format_text(" DATA BYTES      = %u (JUMP TABLES %u)", map.data_bytes, map.table_bytes));
+    line(format_text(" ENTRY POINTS    = %u", map.entry_points));
+    return text;
 }

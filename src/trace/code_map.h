@@ -27,6 +27,6 @@ struct CodeMap {
 
 CodeMap code_map_of(const WorkImage& image, const TraceResult& result);
 
-// The map as text lines without line ends: a title, one line per range
-// ("&H7000-&H70FF code"), then the totals.
-std::vector<std::string> code_map_lines(const CodeMap& map);
+// The map as text: a title, one line per range ("&H7000-&H70FF code"),
+// then the totals, each line after prefix and ending in CR LF.
+std::string code_map_text(const CodeMap& map, const char* prefix);

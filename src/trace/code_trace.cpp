@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "disasm/family_decoders.h"
+#include "disasm/family_table.h"
 #include "formats/text_format.h"
 
 namespace {
@@ -70,6 +72,7 @@ private:
     void push(uint16_t address);
     // Decodes the instruction at address; false (after a warning) where the
     // path cannot go on there.
+    bool plain_step(uint16_t address, Step& step) const;
     bool take_instruction(uint16_t address, Step& step);
     bool overlaps(uint16_t address, const Step& step);
     void follow(uint16_t address);
@@ -177,6 +180,33 @@ bool Tracer::overlaps(uint16_t address, const Step& step)
     return false;
 }
 
+// Most instructions refer to nothing: their length and family come from
+// the decoders' summary by first byte, as the analysis passes take them,
+// without a decode step. False where a full step is needed.
+bool Tracer::plain_step(uint16_t address, Step& step) const
+{
+    const uint32_t offset = offset_of(address);
+    const uint32_t limit = image_.read_limit >= 4 ? image_.read_limit : 65536;
+    if (options_.word_area_end != 0 || offset + 4 > std::min<uint32_t>(limit, image_.size())) {
+        return false;
+    }
+    const uint8_t* const b = image_.bytes.data() + offset;
+    const FlowInfo& info = flow_info(b[0]);
+    if (info.refers || ((b[1] & 0x80) != 0 && info.suffix)) {
+        return false;
+    }
+    step.kind = StepKind::Instruction;
+    step.at = Cursor{address, static_cast<uint16_t>(offset)};
+    step.length = info.length[(b[1] & 0x60) == 0x60 ? 1 : 0];
+    step.bytes[0] = b[0];
+    step.instruction.family = kFamilyTable[b[0]];
+    step.instruction.length = static_cast<uint8_t>(step.length);
+    const uint32_t next = uint32_t{address} + step.length;
+    step.next = Cursor{static_cast<uint16_t>(next), static_cast<uint16_t>(offset + step.length)};
+    step.ends_pass = next >= 0xFFFF || step.next.address > image_.end_address;
+    return true;
+}
+
 bool Tracer::take_instruction(uint16_t address, Step& step)
 {
     const uint32_t offset = offset_of(address);
@@ -196,7 +226,9 @@ bool Tracer::take_instruction(uint16_t address, Step& step)
         warn(address, format_text("&H%04X: the path reaches a data area; it stops there", address));
         return false;
     }
-    step = next_step(image_, labels_, Cursor{address, static_cast<uint16_t>(offset)}, options_);
+    if (!plain_step(address, step)) {
+        step = next_step(image_, labels_, Cursor{address, static_cast<uint16_t>(offset)}, options_);
+    }
     if (step.kind != StepKind::Instruction) {
         warn(address, format_text("&H%04X: the instruction there runs past the image end; the path stops",
              address));
@@ -262,10 +294,19 @@ void Tracer::run()
 
 TraceResult Tracer::finish()
 {
-    std::sort(result_.instructions.begin(), result_.instructions.end(),
-              [](const TracedInstruction& a, const TracedInstruction& b) {
-                  return a.address < b.address;
-              });
+    // Into address order by the roles, which mark every start: no sort.
+    std::vector<int32_t> at(image_.size(), -1);
+    for (size_t i = 0; i < result_.instructions.size(); ++i) {
+        at[result_.instructions[i].offset] = static_cast<int32_t>(i);
+    }
+    std::vector<TracedInstruction> ordered;
+    ordered.reserve(result_.instructions.size());
+    for (const int32_t index : at) {
+        if (index >= 0) {
+            ordered.push_back(result_.instructions[static_cast<size_t>(index)]);
+        }
+    }
+    result_.instructions = std::move(ordered);
     std::vector<uint16_t>& entries = result_.entry_points;
     std::sort(entries.begin(), entries.end());
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());

@@ -68,23 +68,27 @@ private:
 void plan_run(const WorkImage& image, const std::vector<bool>& labelled, uint32_t first,
               uint32_t last, AreaPlan& plan)
 {
+    const uint8_t* const bytes = image.bytes.data();
     uint32_t p = first;
     while (p <= last) {
-        // A string: characters up to the next label or other byte.
-        uint32_t end = p;
-        while (end <= last && string_character(image.bytes[end]) &&
-               (end == p || !labelled[end])) {
-            ++end;
-        }
-        if (end - p >= kShortestString) {
-            plan.add(DataAreaKind::String, p, end - 1);
+        if (!string_character(bytes[p])) {
+            // Bytes up to the next character that could start a string.
+            uint32_t end = p + 1;
+            while (end <= last && !string_character(bytes[end])) {
+                ++end;
+            }
+            plan.add(DataAreaKind::Bytes, p, end - 1);
             p = end;
             continue;
         }
-        // Bytes: at least one, up to the next place a string could start.
-        uint32_t stop = end > p ? end : p + 1;
-        plan.add(DataAreaKind::Bytes, p, stop - 1);
-        p = stop;
+        // A string: characters up to the next label or other byte.
+        uint32_t end = p + 1;
+        while (end <= last && string_character(bytes[end]) && !labelled[end]) {
+            ++end;
+        }
+        plan.add(end - p >= kShortestString ? DataAreaKind::String : DataAreaKind::Bytes, p,
+                 end - 1);
+        p = end;
     }
 }
 

@@ -101,12 +101,15 @@ TEST(CodeMap, RangesAndTotalsCoverTheImage)
     request.entries = {kOrigin};
     request.jump_tables = {JumpTable{0x1002, 0x1003}};
     const TraceResult result = trace_code(image, labels, request);
-    const std::vector<std::string> lines = code_map_lines(code_map_of(image, result));
-    EXPECT_EQ(lines, (std::vector<std::string>{" CODE MAP", "&H1000-&H1001 code",
-                                               "&H1002-&H1003 jump table", "&H1004-&H1004 data",
-                                               "&H1005-&H1005 code", " CODE BYTES      = 3",
-                                               " DATA BYTES      = 3 (JUMP TABLES 2)",
-                                               " ENTRY POINTS    = 2"}));
+    EXPECT_EQ(code_map_text(code_map_of(image, result), ";"),
+              ("; CODE MAP\r\n"
+               ";&H1000-&H1001 code\r\n"
+               ";&H1002-&H1003 jump table\r\n"
+               ";&H1004-&H1004 data\r\n"
+               ";&H1005-&H1005 code\r\n"
+               "; CODE BYTES      = 3\r\n"
+               "; DATA BYTES      = 3 (JUMP TABLES 2)\r\n"
+               "; ENTRY POINTS    = 2\r\n"));
 }
 
 std::string graph_of(const std::vector<uint8_t>& bytes, std::vector<uint16_t> entries)
