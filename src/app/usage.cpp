@@ -32,6 +32,10 @@ const OptionHelp kOptionHelp[] = {
     {"--map-order ORDER", "the listing's map list by address or by name"},
     {"--verify", "with /nc: assemble the source again and compare it with the image"},
     {"--exact", "with /nc: write a source that assembles to every byte of the image"},
+    {"--trace", "the code is what the entry points reach; every other byte is data"},
+    {"--entry ADDR|NAME", "with --trace: one more entry point (repeatable)"},
+    {"--jump-table F,L", "with --trace: bytes F..L hold words that are entry points"},
+    {"--graph FILE", "with --trace: write the call graph as a Graphviz DOT file"},
     {"-h, --help", "this text"},
     {"--version", "the version"},
 };

@@ -11,12 +11,18 @@ constexpr int32_t kNone = -1;
 class GraphBuilder {
 public:
     GraphBuilder(const WorkImage& image, const TraceResult& result)
-        : image_(image), result_(result), at_(image.size(), kNone), node_at_(image.size()),
-          seen_(result.instructions.size(), kNone)
+        : image_(image), result_(result), at_(image.size(), kNone), record_at_(image.size(), kNone),
+          node_at_(image.size())
     {
         for (size_t i = 0; i < result.instructions.size(); ++i) {
-            at_[result.instructions[i].offset] = static_cast<int32_t>(i);
+            record_at_[result.instructions[i].offset] = static_cast<int32_t>(i);
         }
+        for (uint32_t offset = 0; offset < image.size(); ++offset) {
+            if (result.roles[offset] == ByteRole::InstructionStart) {
+                at_[offset] = static_cast<int32_t>(offset);
+            }
+        }
+        seen_.assign(image.size(), kNone);
     }
 
     CallGraph build();
@@ -34,15 +40,37 @@ private:
     bool is_node(uint16_t address) const { return inside(address) && node_at_[offset_of(address)]; }
     void add_node(uint16_t address);
     void walk_routine(uint16_t start, int32_t stamp);
+    // The traced instruction that starts at offset: its record, or for one
+    // that refers to nothing and goes on, what its bytes' roles tell.
+    TracedInstruction instruction_at(int32_t offset) const;
 
     const WorkImage& image_;
     const TraceResult& result_;
-    std::vector<int32_t> at_;     // per offset: the instruction starting there
+    std::vector<int32_t> at_;         // per offset: itself where an instruction starts
+    std::vector<int32_t> record_at_;  // per offset: the record of the instruction there
     std::vector<bool> node_at_;   // per offset: a routine starts there
-    std::vector<int32_t> seen_;   // per instruction: the routine that walked it last
+    std::vector<int32_t> seen_;   // per offset: the routine that walked its instruction last
     std::vector<uint16_t> outside_nodes_;
     CallGraph graph_;
 };
+
+TracedInstruction GraphBuilder::instruction_at(int32_t offset) const
+{
+    const int32_t record = record_at_[static_cast<size_t>(offset)];
+    if (record != kNone) {
+        return result_.instructions[static_cast<size_t>(record)];
+    }
+    TracedInstruction plain;
+    plain.offset = static_cast<uint16_t>(offset);
+    plain.address = static_cast<uint16_t>(image_.start_address + offset);
+    plain.falls_through = true;
+    uint32_t end = static_cast<uint32_t>(offset) + 1;
+    while (end < image_.size() && result_.roles[end] == ByteRole::Instruction) {
+        ++end;
+    }
+    plain.span = static_cast<uint8_t>(end - static_cast<uint32_t>(offset));
+    return plain;
+}
 
 void GraphBuilder::add_node(uint16_t address)
 {
@@ -74,7 +102,7 @@ void GraphBuilder::walk_routine(uint16_t start, int32_t stamp)
         }
     };
     while (!work.empty()) {
-        const TracedInstruction& instruction = result_.instructions[static_cast<size_t>(work.back())];
+        const TracedInstruction instruction = instruction_at(work.back());
         work.pop_back();
         for (unsigned i = 0; i < instruction.reference_count; ++i) {
             const Reference& reference = instruction.references[i];

@@ -1,5 +1,6 @@
 #include "trace/code_map.h"
 
+#include "disasm/line_buffer.h"
 #include "formats/number_text.h"
 #include "formats/text_format.h"
 
@@ -32,11 +33,19 @@ CodeMap code_map_of(const WorkImage& image, const TraceResult& result)
 {
     CodeMap map;
     const uint32_t size = static_cast<uint32_t>(result.roles.size());
+    const ByteRole* const roles = result.roles.data();
     for (uint32_t p = 0; p < size;) {
-        const MapKind kind = kind_of(result.roles[p]);
+        const MapKind kind = kind_of(roles[p]);
         uint32_t end = p + 1;
-        while (end < size && kind_of(result.roles[end]) == kind) {
-            ++end;
+        if (kind == MapKind::Code) {
+            while (end < size && (roles[end] == ByteRole::Instruction ||
+                                  roles[end] == ByteRole::InstructionStart)) {
+                ++end;
+            }
+        } else {
+            while (end < size && roles[end] == roles[p]) {
+                ++end;
+            }
         }
         map.ranges.push_back(MapRange{static_cast<uint16_t>(image.start_address + p),
                                       static_cast<uint16_t>(image.start_address + end - 1), kind});
@@ -64,12 +73,12 @@ std::string code_map_text(const CodeMap& map, const char* prefix)
     };
     line(" CODE MAP");
     for (const MapRange& range : map.ranges) {
+        char line[32];
+        char* end = write_hex4(put_literal(line, "&H"), range.first);
+        end = write_hex4(put_literal(end, "-&H"), range.last);
+        *end++ = ' ';
         text += prefix;
-        text += "&H";
-        append_hex(text, range.first, 4);
-        text += "-&H";
-        append_hex(text, range.last, 4);
-        text += ' ';
+        text.append(line, static_cast<size_t>(end - line));
         text += kind_name(range.kind);
         text += "\r\n";
     }

@@ -267,7 +267,9 @@ void Tracer::follow(uint16_t address)
             }
         }
         traced.falls_through = !ends_path(step);
-        result_.instructions.push_back(traced);
+        if (traced.reference_count != 0 || !traced.falls_through) {
+            result_.instructions.push_back(traced);
+        }
         if (!traced.falls_through) {
             return;
         }
@@ -294,7 +296,8 @@ void Tracer::run()
 
 TraceResult Tracer::finish()
 {
-    // Into address order by the roles, which mark every start: no sort.
+    // Into address order through a slot per offset, which is cheaper than
+    // sorting the records.
     std::vector<int32_t> at(image_.size(), -1);
     for (size_t i = 0; i < result_.instructions.size(); ++i) {
         at[result_.instructions[i].offset] = static_cast<int32_t>(i);

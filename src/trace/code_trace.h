@@ -33,7 +33,9 @@ enum class ByteRole : uint8_t {
     JumpTable,
 };
 
-// One traced instruction: where it stands and where control goes from it.
+// A traced instruction that refers to an address or ends its path: where
+// it stands and where control goes from it. Every other traced instruction
+// goes on to the next and is known by its bytes' roles alone.
 struct TracedInstruction {
     uint16_t address = 0;
     uint16_t offset = 0;
@@ -50,7 +52,7 @@ struct TraceWarning {
 
 struct TraceResult {
     std::vector<ByteRole> roles;                 // one per byte of the image
-    std::vector<TracedInstruction> instructions; // ascending by address
+    std::vector<TracedInstruction> instructions; // those that refer or end a path, ascending
     std::vector<uint16_t> entry_points;          // distinct, inside the image, ascending
     std::vector<JumpTable> jump_tables;          // those taken as data, as requested
     std::vector<TraceWarning> warnings;          // in the order they arose

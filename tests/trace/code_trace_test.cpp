@@ -37,8 +37,10 @@ Traced trace(const std::vector<uint8_t>& bytes, std::vector<uint16_t> entries = 
     request.jump_tables = std::move(tables);
     Traced traced;
     traced.result = trace_code(image, labels, request);
-    for (const TracedInstruction& instruction : traced.result.instructions) {
-        traced.starts.push_back(instruction.address);
+    for (size_t offset = 0; offset < traced.result.roles.size(); ++offset) {
+        if (traced.result.roles[offset] == ByteRole::InstructionStart) {
+            traced.starts.push_back(static_cast<uint16_t>(kOrigin + offset));
+        }
     }
     for (const TraceWarning& warning : traced.result.warnings) {
         traced.warnings.push_back(warning.text);
