@@ -36,7 +36,7 @@ WEB_PACKAGES := emscripten node-acorn nodejs npm chromium
 WEB_TOOL ?= build/hd61dis
 WEB_PORT ?= 8061
 
-.PHONY: all release test fuzz fuzz-smoke demo patch-example bench clean install package package-check package-check-if-available windows windows-if-available web web-serve web-packages web-test web-test-if-available web-screenshot
+.PHONY: all release test fuzz fuzz-smoke demo patch-example trace-example bench clean install package package-check package-check-if-available windows windows-if-available web web-serve web-packages web-test web-test-if-available web-screenshot
 
 all: release
 
@@ -130,6 +130,18 @@ demo: release
 	cp examples/demo.bin examples/symbol.h build/demo/
 	cd build/demo && ../hd61dis demo.bin /adr 0x7000 0x7000
 	@echo "Listing written to build/demo/demo.lst"
+
+# Traces the example program and draws its call graph with Graphviz's dot:
+# the traced listing and the picture that the README shows, from the real
+# output.
+trace-example: release
+	mkdir -p build/trace
+	cp examples/demo.bin examples/symbol.h build/trace/
+	cd build/trace && ../hd61dis demo.bin /adr 0x7000 0x7000 --trace \
+	  --jump-table 0x701C,0x701F --graph demo.dot -o demo-trace.lst
+	cp build/trace/demo-trace.lst examples/demo-trace.lst
+	dot -Tsvg build/trace/demo.dot -o examples/demo-calls.svg
+	@echo "Traced listing and call graph written to examples/demo-trace.lst and examples/demo-calls.svg"
 
 # The README's patch flow on the example program, in build/patch.
 patch-example: release

@@ -82,6 +82,43 @@ std::string chained_equ_source(bool hostile)
     return text + "LDW $0,N0\r\nRTN\r\n";
 }
 
+// Routines with a message after each: every routine calls the next, loads,
+// counts and loops back to its own start; "--trace" tells the messages
+// from the code.
+std::string program(size_t size)
+{
+    std::mt19937 random(6171);
+    std::string bytes;
+    const auto word = [&bytes](size_t value) {
+        bytes += static_cast<char>(value & 0xFF);
+        bytes += static_cast<char>((value >> 8) & 0xFF);
+    };
+    for (unsigned n = 0; bytes.size() + 64 <= size; ++n) {
+        const size_t start = bytes.size();
+        std::string body;
+        for (int k = 3 + static_cast<int>(random() % 10); k > 0; --k) {
+            switch (random() % 4) {
+            case 0: body += std::string("\x42") + static_cast<char>(random() % 32) + static_cast<char>(random()); break;
+            case 1: body += std::string("\x49\x00\x01", 3); break;
+            case 2: body += '\xF8'; break;
+            default:
+                body += '\x30';
+                body += static_cast<char>(start & 0xFF);
+                body += static_cast<char>(start >> 8);
+            }
+        }
+        const std::string message = "MESSAGE NUMBER " + std::to_string(n);
+        bytes += '\x77';
+        word(start + 3 + body.size() + 1 + message.size() + 1);
+        bytes += body;
+        bytes += '\xF7';
+        bytes += message;
+        bytes += '\0';
+    }
+    bytes.resize(size, '\xF7');
+    return bytes;
+}
+
 struct Sample {
     double ms = -1;
     long peak_kb = 0;
@@ -197,6 +234,15 @@ std::vector<Workload> workloads()
          {"bench.bin", "--from", "asm", "/b", "-o", "bench.out"}, "bench.out", false},
         {"32000 EQU, earlier names", chained_equ_source(false), "",
          {"bench.bin", "--from", "asm", "/b", "-o", "bench.out"}, "bench.out", false},
+        {"random 64 KB --trace", random64, "", {"bench.bin", "/adr", "0", "--trace", "--entry", "0"},
+         "bench.lst"},
+        {"branch-dense 64 KB --trace", branch_dense(), "",
+         {"bench.bin", "/adr", "0", "--trace", "--entry", "0"}, "bench.lst"},
+        {"program 64 KB", program(65536), "", {"bench.bin", "/adr", "0"}, "bench.lst"},
+        {"program 64 KB --trace", program(65536), "",
+         {"bench.bin", "/adr", "0", "--trace", "--entry", "0"}, "bench.lst"},
+        {"program 4 KB --trace", program(4096), "",
+         {"bench.bin", "/adr", "0", "--trace", "--entry", "0"}, "bench.lst"},
     };
 }
 
@@ -263,17 +309,27 @@ int main(int argc, char** argv)
     }
     std::printf("65536 pictures / 4 x 16384 pictures: %s (1 would be linear)\n",
                 ratio(pictures64, 4 * pictures16).c_str());
-    // "--xref" beside the same run without it (the aim is at most 1.2).
-    for (const auto& [name, row] : rows) {
-        const size_t option = name.find(" --xref");
-        if (option == std::string::npos) continue;
-        for (const auto& [plain_name, plain] : rows) {
-            if (plain_name != name.substr(0, option)) continue;
-            std::printf("%s / without: time %s, peak memory %s\n", name.c_str(),
-                        ratio(row.tool, plain.tool).c_str(),
-                        ratio(static_cast<double>(row.peak), static_cast<double>(plain.peak)).c_str());
+    // "--xref" beside the same run without it (the aim is at most 1.2), and
+    // "--trace" likewise (the aim is at most 1.1).
+    for (const char* option_name : {" --xref", " --trace"}) {
+        for (const auto& [name, row] : rows) {
+            const size_t option = name.find(option_name);
+            if (option == std::string::npos) continue;
+            for (const auto& [plain_name, plain] : rows) {
+                if (plain_name != name.substr(0, option)) continue;
+                std::printf("%s / without: time %s, peak memory %s\n", name.c_str(),
+                            ratio(row.tool, plain.tool).c_str(),
+                            ratio(static_cast<double>(row.peak), static_cast<double>(plain.peak)).c_str());
+            }
         }
     }
+    double trace4 = -1, trace64 = -1;
+    for (const auto& [name, row] : rows) {
+        if (name == "program 4 KB --trace") trace4 = row.tool;
+        if (name == "program 64 KB --trace") trace64 = row.tool;
+    }
+    std::printf("program 64 KB / 4 KB with --trace, wall time: %s (16 would be linear)\n",
+                ratio(trace64, trace4).c_str());
     // Names used before their lines beside the same lines in the friendly order (the aim is at most 2).
     for (const auto& [name, row] : rows) {
         if (name != "32000 EQU, later names") continue;

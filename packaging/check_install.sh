@@ -16,6 +16,8 @@ make=${MAKE:-make}
 expected="0755 bin/hd61dis
 0644 share/bash-completion/completions/hd61dis
 0644 share/doc/hd61dis/README.md
+0644 share/doc/hd61dis/examples/demo-calls.svg
+0644 share/doc/hd61dis/examples/demo-trace.lst
 0644 share/doc/hd61dis/examples/demo.bin
 0644 share/doc/hd61dis/examples/demo.lst
 0644 share/doc/hd61dis/examples/make_demo.py

@@ -68,6 +68,8 @@ expected="-rwxr-xr-x root/root ./usr/bin/hd61dis
 -rw-r--r-- root/root ./usr/share/doc/hd61dis/README.md
 -rw-r--r-- root/root ./usr/share/doc/hd61dis/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/hd61dis/copyright
+-rw-r--r-- root/root ./usr/share/doc/hd61dis/examples/demo-calls.svg
+-rw-r--r-- root/root ./usr/share/doc/hd61dis/examples/demo-trace.lst
 -rw-r--r-- root/root ./usr/share/doc/hd61dis/examples/demo.bin
 -rw-r--r-- root/root ./usr/share/doc/hd61dis/examples/demo.lst
 -rw-r--r-- root/root ./usr/share/doc/hd61dis/examples/make_demo.py
