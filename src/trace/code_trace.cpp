@@ -226,6 +226,11 @@ bool Tracer::take_instruction(uint16_t address, Step& step)
         warn(address, format_text("&H%04X: the path reaches a data area; it stops there", address));
         return false;
     }
+    // The passes never decode at the last address: it is listed as data.
+    if (address == 0xFFFF) {
+        warn(address, "&HFFFF: the last address is listed as data; the path stops");
+        return false;
+    }
     if (!plain_step(address, step)) {
         step = next_step(image_, labels_, Cursor{address, static_cast<uint16_t>(offset)}, options_);
     }
@@ -274,8 +279,9 @@ void Tracer::follow(uint16_t address)
             return;
         }
         if (step.ends_pass) {
-            warn(address, format_text("&H%04X: the path runs past the image end; it stops there",
-                 static_cast<unsigned>(step.next.address)));
+            warn(address, format_text("&H%04X: the path runs past the image end after the "
+                                      "instruction there; it stops",
+                                      address));
             return;
         }
         address = step.next.address;

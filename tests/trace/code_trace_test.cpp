@@ -81,6 +81,25 @@ TEST(CodeTrace, EachKindOfControlFlowReachesWhatItShould)
     }
 }
 
+TEST(CodeTrace, TheLastAddressIsNeverDecoded)
+{
+    WorkImage image;
+    image.bytes = {0xF8, 0xF8, 0xF7};
+    image.start_address = 0xFFFD;
+    image.end_address = 0xFFFF;
+    image.read_limit = 3;
+    LabelStore labels;
+    TraceRequest request;
+    request.entries = {0xFFFD, 0xFFFF};
+    const TraceResult result = trace_code(image, labels, request);
+    EXPECT_EQ(result.roles, (std::vector<ByteRole>{ByteRole::InstructionStart,
+                                                   ByteRole::InstructionStart, ByteRole::Data}));
+    ASSERT_EQ(result.warnings.size(), 2u);
+    EXPECT_EQ(result.warnings[0].text,
+              "&HFFFE: the path runs past the image end after the instruction there; it stops");
+    EXPECT_EQ(result.warnings[1].text, "&HFFFF: the last address is listed as data; the path stops");
+}
+
 TEST(CodeTrace, RolesMarkEveryByteOfATracedInstruction)
 {
     const Traced traced = trace({0x42, 0x00, 0x05, 0xF7, 0x41});
@@ -115,7 +134,7 @@ TEST(CodeTrace, APathThatCannotGoOnStopsWithAWarning)
         {"an instruction reaching into a data area", {0x42, 0x00, 0x05, 0xF7}, {0x1000}, 0x1002,
          {}, "&H1000: the path reaches the data area at &H1002; it stops there"},
         {"past the image end", {0xF8, 0xF8}, {0x1000}, 0, {0x1000, 0x1001},
-         "&H1002: the path runs past the image end; it stops there"},
+         "&H1001: the path runs past the image end after the instruction there; it stops"},
         {"an instruction cut by the image end", {0xF8, 0x42, 0x00}, {0x1000}, 0, {0x1000},
          "&H1001: the instruction there runs past the image end; the path stops"},
         {"into the middle of an instruction", {0x42, 0x00, 0x05, 0xB0, 0x83, 0xF7}, {0x1000}, 0,
