@@ -1,5 +1,7 @@
 #include "trace/code_map.h"
 
+#include <cstring>
+
 #include "disasm/line_buffer.h"
 #include "formats/number_text.h"
 #include "formats/text_format.h"
@@ -17,15 +19,6 @@ MapKind kind_of(ByteRole role)
     return MapKind::Data;
 }
 
-const char* kind_name(MapKind kind)
-{
-    switch (kind) {
-    case MapKind::Code: return "code";
-    case MapKind::JumpTable: return "jump table";
-    case MapKind::Data: break;
-    }
-    return "data";
-}
 
 }  // namespace
 
@@ -72,15 +65,24 @@ std::string code_map_text(const CodeMap& map, const char* prefix)
         text += "\r\n";
     };
     line(" CODE MAP");
+    const size_t prefix_size = std::strlen(prefix);
     for (const MapRange& range : map.ranges) {
-        char line[32];
-        char* end = write_hex4(put_literal(line, "&H"), range.first);
+        char line[48];
+        char* end = line;
+        if (prefix_size < 8) {
+            std::memcpy(end, prefix, prefix_size);
+            end += prefix_size;
+        } else {
+            text += prefix;
+        }
+        end = write_hex4(put_literal(end, "&H"), range.first);
         end = write_hex4(put_literal(end, "-&H"), range.last);
-        *end++ = ' ';
-        text += prefix;
+        switch (range.kind) {
+        case MapKind::Code: end = put_literal(end, " code\r\n"); break;
+        case MapKind::JumpTable: end = put_literal(end, " jump table\r\n"); break;
+        case MapKind::Data: end = put_literal(end, " data\r\n"); break;
+        }
         text.append(line, static_cast<size_t>(end - line));
-        text += kind_name(range.kind);
-        text += "\r\n";
     }
     line(format_text(" CODE BYTES      = %u", map.code_bytes));
     line(format_text(" DATA BYTES      = %u (JUMP TABLES %u)", map.data_bytes, map.table_bytes));

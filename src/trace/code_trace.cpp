@@ -196,6 +196,7 @@ bool Tracer::plain_step(uint16_t address, Step& step) const
         return false;
     }
     step.kind = StepKind::Instruction;
+    step.instruction.reference_count = 0;
     step.at = Cursor{address, static_cast<uint16_t>(offset)};
     step.length = info.length[(b[1] & 0x60) == 0x60 ? 1 : 0];
     step.bytes[0] = b[0];
@@ -253,29 +254,30 @@ bool Tracer::take_instruction(uint16_t address, Step& step)
 // work list.
 void Tracer::follow(uint16_t address)
 {
+    Step step;
     for (;;) {
-        Step step;
         if (!take_instruction(address, step)) {
             return;
         }
         const Instruction& instruction = step.instruction;
-        TracedInstruction traced;
-        traced.address = address;
-        traced.offset = step.at.offset;
-        traced.span = static_cast<uint8_t>(step.length);
-        traced.reference_count = instruction.reference_count;
-        for (unsigned i = 0; i < instruction.reference_count; ++i) {
-            const Reference& reference = instruction.references[i];
-            traced.references[i] = reference;
-            if (reference.kind != AutoLabelKind::Data && inside(reference.target)) {
-                push(reference.target);
+        const bool falls_through = !ends_path(step);
+        if (instruction.reference_count != 0 || !falls_through) {
+            TracedInstruction traced;
+            traced.address = address;
+            traced.offset = step.at.offset;
+            traced.span = static_cast<uint8_t>(step.length);
+            traced.falls_through = falls_through;
+            traced.reference_count = instruction.reference_count;
+            for (unsigned i = 0; i < instruction.reference_count; ++i) {
+                const Reference& reference = instruction.references[i];
+                traced.references[i] = reference;
+                if (reference.kind != AutoLabelKind::Data && inside(reference.target)) {
+                    push(reference.target);
+                }
             }
-        }
-        traced.falls_through = !ends_path(step);
-        if (traced.reference_count != 0 || !traced.falls_through) {
             result_.instructions.push_back(traced);
         }
-        if (!traced.falls_through) {
+        if (!falls_through) {
             return;
         }
         if (step.ends_pass) {

@@ -128,7 +128,10 @@ std::vector<DataArea> plan_data_areas(const WorkImage& image, const LabelStore& 
         area.length = static_cast<uint32_t>(table.last - table.first) + 1;
         areas.push_back(area);
     }
-    std::sort(areas.begin(), areas.end(),
-              [](const DataArea& a, const DataArea& b) { return a.start < b.start; });
+    // The tables came last; the rest is in order already.
+    if (!result.jump_tables.empty()) {
+        std::sort(areas.begin(), areas.end(),
+                  [](const DataArea& a, const DataArea& b) { return a.start < b.start; });
+    }
     return areas;
 }
