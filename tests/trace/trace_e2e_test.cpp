@@ -395,4 +395,43 @@ TEST(TraceE2E, TheListingOfASmallProgramAndItsCodeMap)
                    "}\n"));
 }
 
+TEST(TraceE2E, TheSourceEndsWithTheCodeMapAsCommentsAndXrefNamesTheTracedCallers)
+{
+    TempFolder folder;
+    folder.write("p.bin", bytes_of(small_image()));
+    const std::vector<std::string> args = {"p.bin",        "/adr",         "0x7000",
+                                           "0x7000",       "--trace",      "--jump-table",
+                                           "0x7011,0x7014", "--no-symbols"};
+    std::vector<std::string> source_args = args;
+    source_args.insert(source_args.end(), {"/nc", "--verify", "--eol", "lf"});
+    const ToolRun source = folder.run(source_args);
+    ASSERT_EQ(source.exit_status, 0) << source.console << source.errors;
+    const std::string text = folder.read("p.s");
+    const std::string tail =
+        "\tJP\tMDL7015\n"
+        ";\n"
+        "; CODE MAP\n"
+        ";&H7000-&H700B code\n"
+        ";&H700C-&H7010 data\n"
+        ";&H7011-&H7014 jump table\n"
+        ";&H7015-&H7015 code\n"
+        ";&H7016-&H7016 data\n"
+        ";&H7017-&H7019 code\n"
+        "; CODE BYTES      = 16\n"
+        "; DATA BYTES      = 10 (JUMP TABLES 4)\n"
+        "; ENTRY POINTS    = 3\n";
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+
+    std::vector<std::string> xref_args = args;
+    xref_args.insert(xref_args.end(), {"--xref", "-o", "x.lst"});
+    ASSERT_EQ(folder.run(xref_args).exit_status, 0);
+    const std::string listing = folder.read("x.lst");
+    EXPECT_NE(listing.find("MDL7015:\t\t\t\t; called from 7000  jumped from 7017\r\n"),
+              std::string::npos)
+        << listing;
+    EXPECT_NE(listing.find("DAT700C:\t\t\t\t; referred from 7003\r\n"), std::string::npos)
+        << listing;
+}
+
 }  // namespace
