@@ -149,11 +149,6 @@ bool refuse_trace_combination(const RunOptions& options, std::string& argument,
         reason = "is refused with --trace: the word-wide area is not traced";
         return true;
     }
-    if (!options.graph_file.empty() && options.graph_file == options.export_symbols) {
-        argument = "--graph " + options.graph_file;
-        reason = "names the file of --export-symbols";
-        return true;
-    }
     if (options.conversion != ConversionTarget::None) {
         argument = "--trace";
         reason = "is refused with a conversion switch: a conversion decodes no code";

@@ -41,8 +41,6 @@ TEST(TraceOptionsE2E, EveryRefusedCombinationSaysWhy)
          "--jump-table 0x7000: a jump table is FIRST,LAST: two addresses written as for /adr"},
         {{"--trace", "--graph", "-"},
          "--graph -: the call graph is written to a file, not to standard output"},
-        {{"--trace", "--graph", "x.txt", "--export-symbols", "x.txt"},
-         "--graph x.txt: names the file of --export-symbols"},
         {{"--trace", "--entry", "NOPE"},
          "--entry NOPE: no label has this name, and it is no address"},
     };
@@ -117,6 +115,29 @@ TEST(TraceOptionsE2E, TheGraphIsWrittenWithTheOtherOutputsOrNotAtAll)
     EXPECT_NE(failed.console.find("File Create Error.\n"), std::string::npos) << failed.console;
     EXPECT_EQ(folder.read("p.lst"), "old listing");
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"p.bin", "p.lst"}));
+
+    // The graph is claimed with the run's other outputs: it may be none of
+    // them, nor the source.
+    const struct {
+        std::vector<std::string> args;
+        std::string reason;
+    } clashes[] = {
+        {{"--graph", "p.lst"}, "hd61dis: p.lst: it is also written as p.lst\n"},
+        {{"--graph", "x.sym", "--export-symbols", "x.sym"},
+         "hd61dis: x.sym: it is also written as x.sym\n"},
+        {{"--graph", "p.bin"}, "hd61dis: p.bin: it is the source file\n"},
+    };
+    for (const auto& clash : clashes) {
+        std::vector<std::string> args = {"p.bin", "/adr", "0x7000", "0x7000", "--trace",
+                                         "--no-symbols"};
+        args.insert(args.end(), clash.args.begin(), clash.args.end());
+        const ToolRun refused = folder.run(args);
+        EXPECT_EQ(refused.exit_status, 1) << clash.reason;
+        EXPECT_NE(refused.console.find("File Create Error.\n"), std::string::npos);
+        EXPECT_EQ(refused.errors, clash.reason);
+        EXPECT_EQ(folder.read("p.lst"), "old listing");
+        EXPECT_EQ(folder.entries(), (std::vector<std::string>{"p.bin", "p.lst"}));
+    }
 
     const ToolRun written = folder.run({"p.bin", "/adr", "0x7000", "0x7000", "--trace",
                                         "--no-symbols", "--graph", "p.dot", "-v"});
