@@ -31,6 +31,21 @@ bool ends_path(const Step& step)
     }
 }
 
+// First bytes whose instruction refers to no address and goes on to the
+// next (before any ",JR" suffix, which bit 7 of the second byte adds).
+struct PlainTable {
+    bool goes_on[256] = {};
+    PlainTable()
+    {
+        for (unsigned b0 = 0; b0 < 256; ++b0) {
+            const Family family = kFamilyTable[b0];
+            const bool ends = family == Family::JumpRegister || family == Family::JumpIndirect ||
+                              (family == Family::Return && (b0 & 7) == 7) || b0 == 0xFD;
+            goes_on[b0] = !flow_info(static_cast<uint8_t>(b0)).refers && !ends;
+        }
+    }
+};
+
 class Tracer {
 public:
     Tracer(const WorkImage& image, LabelStore& labels, const StepOptions& options)
@@ -73,6 +88,7 @@ private:
     // Decodes the instruction at address; false (after a warning) where the
     // path cannot go on there.
     bool plain_step(uint16_t address, Step& step) const;
+    uint16_t take_plain_run(uint16_t address);
     bool take_instruction(uint16_t address, Step& step);
     bool overlaps(uint16_t address, const Step& step);
     void follow(uint16_t address);
@@ -250,12 +266,63 @@ bool Tracer::take_instruction(uint16_t address, Step& step)
     return true;
 }
 
+// Takes the instructions from address on that refer to nothing and go on,
+// while their bytes are free, their four bytes lie in the image and the
+// next one stays inside it: most of a program, in a tight loop. Returns
+// where the first other instruction, or the first that needs the checks of
+// a full step, stands.
+uint16_t Tracer::take_plain_run(uint16_t address)
+{
+    static const PlainTable kPlain;
+    if (options_.word_area_end != 0) {
+        return address;
+    }
+    const bool areas = !labels_.areas.empty();
+    const uint32_t limit = image_.read_limit >= 4 ? image_.read_limit : 65536;
+    const uint32_t fetch_end = std::min<uint32_t>(limit, image_.size());
+    const uint8_t* const bytes = image_.bytes.data();
+    ByteRole* const roles = result_.roles.data();
+    uint32_t offset = offset_of(address);
+    for (;;) {
+        if (offset + 4 > fetch_end) {
+            break;
+        }
+        const uint8_t* const b = bytes + offset;
+        const FlowInfo& info = flow_info(b[0]);
+        if (!kPlain.goes_on[b[0]] || ((b[1] & 0x80) != 0 && info.suffix)) {
+            break;
+        }
+        const uint32_t length = info.length[(b[1] & 0x60) == 0x60 ? 1 : 0];
+        const uint32_t next = uint32_t{image_.start_address} + offset + length;
+        if (next >= 0xFFFF || next > image_.end_address) {
+            break;
+        }
+        bool free = true;
+        for (uint32_t k = 0; k < length; ++k) {
+            free = free && roles[offset + k] == ByteRole::Data &&
+                   (!areas || data_area_at(labels_, static_cast<uint16_t>(
+                                                         image_.start_address + offset + k)) ==
+                                  nullptr);
+        }
+        if (!free) {
+            break;
+        }
+        roles[offset] = ByteRole::InstructionStart;
+        for (uint32_t k = 1; k < length; ++k) {
+            roles[offset + k] = ByteRole::Instruction;
+        }
+        offset += length;
+    }
+    return static_cast<uint16_t>(image_.start_address + offset);
+}
+
 // One path, from address on, until it ends; the targets it meets go to the
 // work list.
 void Tracer::follow(uint16_t address)
 {
     Step step;
     for (;;) {
+        address = take_plain_run(address);
         if (!take_instruction(address, step)) {
             return;
         }
