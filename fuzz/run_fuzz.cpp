@@ -117,8 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<const char*> argv{"hd61dis", source.c_str()};
     for (size_t i = 1; i < tokens.size(); ++i) {
         // Long options could name files outside the private folder ("-o",
-        // "--symbols"); the command-line target covers them.
-        if (tokens[i][0] != '-') {
+        // "--symbols"); the command-line target covers them. The trace's
+        // options name none.
+        const bool trace_option =
+            tokens[i] == "--trace" || tokens[i] == "--entry" || tokens[i] == "--jump-table";
+        if (tokens[i][0] != '-' || trace_option) {
             argv.push_back(tokens[i].c_str());
         }
     }
