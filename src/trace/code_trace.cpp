@@ -64,6 +64,7 @@ public:
     void take_table_words(std::vector<uint16_t>& entries);
     void run();
     TraceResult finish();
+    TraceResult finish_entries();
 
 private:
     bool inside(uint16_t address) const
@@ -372,7 +373,14 @@ void Tracer::run()
 TraceResult Tracer::finish()
 {
     // Into address order through a slot per offset, which is cheaper than
-    // sorting the records.
+    // sorting the records; paths that call onwards often leave them in
+    // order already.
+    const auto by_offset = [](const TracedInstruction& a, const TracedInstruction& b) {
+        return a.offset < b.offset;
+    };
+    if (std::is_sorted(result_.instructions.begin(), result_.instructions.end(), by_offset)) {
+        return finish_entries();
+    }
     std::vector<int32_t> at(image_.size(), -1);
     for (size_t i = 0; i < result_.instructions.size(); ++i) {
         at[result_.instructions[i].offset] = static_cast<int32_t>(i);
@@ -385,6 +393,11 @@ TraceResult Tracer::finish()
         }
     }
     result_.instructions = std::move(ordered);
+    return finish_entries();
+}
+
+TraceResult Tracer::finish_entries()
+{
     std::vector<uint16_t>& entries = result_.entry_points;
     std::sort(entries.begin(), entries.end());
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());

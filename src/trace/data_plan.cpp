@@ -100,9 +100,11 @@ std::vector<DataArea> plan_data_areas(const WorkImage& image, const LabelStore& 
     std::vector<DataArea> areas;
     AreaPlan plan(image, areas);
     const std::vector<bool> labelled = label_positions(image, labels, result);
+    const ByteRole* const roles = result.roles.data();
+    const bool no_areas = labels.areas.empty();
     const auto free_data = [&](uint32_t offset) {
-        return result.roles[offset] == ByteRole::Data &&
-               (labels.areas.empty() ||
+        return roles[offset] == ByteRole::Data &&
+               (no_areas ||
                 data_area_at(labels, static_cast<uint16_t>(image.start_address + offset)) == nullptr);
     };
     const uint32_t size = image.size();
