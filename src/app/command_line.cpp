@@ -144,9 +144,9 @@ bool refuse_trace_combination(const RunOptions& options, std::string& argument,
         reason = "is refused with --trace: the trace decides where the code is";
         return true;
     }
-    if (options.word_area_end != 0) {
-        argument = "/w";
-        reason = "is refused with --trace: the word-wide area is not traced";
+    if (options.word_area_end != 0 && !options.jump_tables.empty()) {
+        argument = "--jump-table";
+        reason = "is refused with /w: a table's bytes are no addresses of the word-wide area";
         return true;
     }
     if (options.conversion != ConversionTarget::None) {

@@ -154,12 +154,19 @@ void write_step(RunContext& ctx, BodyOutput& body, FinalPassLines& lines, const 
 // The final pass: every piece from the settled start is written. True when
 // the last piece was consumed (not a stop before two zero bytes or an
 // undefined instruction).
-bool final_pass(RunContext& ctx, BodyOutput& body)
+// words_traced: with "--trace" and a word-wide area, the trace whose
+// untraced bytes are written at the listing's addresses; else null.
+bool final_pass(RunContext& ctx, BodyOutput& body, const TraceResult* words_traced)
 {
     const StepOptions options = step_options(ctx, true);
     FinalPassLines lines(ctx, body.text);
+    Step data;
     for (;;) {
-        const Step step = next_step(ctx.image, ctx.labels, ctx.state.cursor, options);
+        const Step step =
+            words_traced != nullptr &&
+                    traced_data_step(ctx, *words_traced, ctx.state.cursor, data)
+                ? data
+                : next_step(ctx.image, ctx.labels, ctx.state.cursor, options);
         follow_step(ctx.state, step);
         write_step(ctx, body, lines, step);
         if (step.ends_pass) {
@@ -306,7 +313,7 @@ bool write_source_file(RunContext& ctx, BodyOutput& body, const TraceResult* tra
     write_source_header(ctx, *body.index, body.text, outlet);
     append_spill(body.file, body.spill, body.text, copy);
     if (traced != nullptr) {
-        body.text = traced_map_text(ctx, *traced, ";");
+        body.text = traced_map_text(*traced, ";");
         if (copy != nullptr) {
             copy->append(body.text);
         }
@@ -331,7 +338,7 @@ int finish_body(RunContext& ctx, BodyOutput& body, const TraceResult* traced,
     } else {
         append_listing_trailer(ctx, body.text, body.file);
         if (traced != nullptr) {
-            body.text += traced_map_text(ctx, *traced, "");
+            body.text += traced_map_text(*traced, "");
         }
     }
     if (options.verify && !verify_source(ctx, verified_text, verified_bytes)) {
@@ -418,7 +425,8 @@ int disassemble_image(RunContext& ctx)
     if (ctx.state.cursor.offset != 0) {
         render_range(ctx, body, 0, static_cast<uint16_t>(ctx.state.cursor.offset - 1));
     }
-    const bool consumed = final_pass(ctx, body);
+    const bool consumed =
+        final_pass(ctx, body, traced && options.word_area_end != 0 ? &*traced : nullptr);
     write_image_end(ctx, body, consumed);
     ++pass_count;
     print_progress(ctx, " PASS %d END\n", pass_count);

@@ -1,5 +1,7 @@
 #include "app/traced_run.h"
 
+#include <algorithm>
+
 #include "app/command_line.h"
 #include "app/console.h"
 #include "app/pass_steps.h"
@@ -86,11 +88,63 @@ int apply_traced_labels(RunContext& ctx, const TraceResult& result)
     return 1;
 }
 
-std::string traced_map_text(const RunContext& ctx, const TraceResult& result, const char* prefix)
+namespace {
+
+bool untraced(const RunContext& ctx, const TraceResult& result, uint32_t offset)
+{
+    return offset < result.roles.size() && result.roles[offset] == ByteRole::Data &&
+           (ctx.labels.areas.empty() ||
+            data_area_at(ctx.labels, result.layout.address_of(offset)) == nullptr);
+}
+
+}  // namespace
+
+bool traced_data_step(const RunContext& ctx, const TraceResult& result, Cursor cursor,
+                      Step& step)
+{
+    const AddressLayout& layout = result.layout;
+    if (layout.word_end == 0 || !untraced(ctx, result, cursor.offset)) {
+        return false;
+    }
+    step = Step{};
+    step.kind = StepKind::CutPiece;
+    step.at = cursor;
+    step.word_area = layout.in_words(cursor.address);
+    uint32_t shown = 0;
+    uint32_t taken = 0;
+    if (step.word_area) {
+        const uint16_t second = static_cast<uint16_t>(cursor.address + 1);
+        const bool two = layout.in_words(second) && second <= layout.word_last &&
+                         untraced(ctx, result, cursor.offset + 2u) &&
+                         label_at(ctx.labels, second) == nullptr;
+        taken = two ? 4 : 2;
+        shown = std::min<uint32_t>(taken, layout.size - cursor.offset);
+        step.next = Cursor{static_cast<uint16_t>(cursor.address + taken / 2),
+                           static_cast<uint16_t>(cursor.offset + taken)};
+        step.ends_pass = step.next.address > layout.word_last;
+    } else {
+        uint32_t end = cursor.offset + 1;
+        while (untraced(ctx, result, end)) {
+            ++end;
+        }
+        taken = shown = end - cursor.offset;
+        const uint32_t next = uint32_t{cursor.address} + taken;
+        step.next = Cursor{static_cast<uint16_t>(next), static_cast<uint16_t>(end)};
+        step.ends_pass = next >= 0xFFFF || step.next.address > layout.end;
+    }
+    step.length = taken;
+    step.shown = static_cast<uint16_t>(shown);
+    for (uint32_t k = 0; k < shown && k < 4; ++k) {
+        step.bytes[k] = ctx.image.bytes[cursor.offset + k];
+    }
+    return true;
+}
+
+std::string traced_map_text(const TraceResult& result, const char* prefix)
 {
     std::string text = prefix;
     append_line_end(text);
-    return text + code_map_text(code_map_of(ctx.image, result), prefix);
+    return text + code_map_text(code_map_of(result), prefix);
 }
 
 std::string call_graph_text(const RunContext& ctx, const TraceResult& result)

@@ -22,9 +22,19 @@ bool prepare_traced_run(RunContext& ctx, TraceResult& result);
 // number of passes.
 int apply_traced_labels(RunContext& ctx, const TraceResult& result);
 
+// With a word-wide area, the step at cursor where no path reached the byte:
+// DB bytes at the listing's address. In the word-wide area one word, or
+// two where the second is data too and no label stands at it; after it
+// every such byte up to the next traced one, which the run writes as DB
+// lines from its address. False where the byte is traced or lies in a
+// symbol-file data area, or without a word-wide area (the data areas of
+// the trace show its data then).
+bool traced_data_step(const RunContext& ctx, const TraceResult& result, Cursor cursor,
+                      Step& step);
+
 // The code map as the listing's last lines (prefix "") or as comment lines
 // of a source file (prefix ";"), each "\n" as CR LF.
-std::string traced_map_text(const RunContext& ctx, const TraceResult& result, const char* prefix);
+std::string traced_map_text(const TraceResult& result, const char* prefix);
 
 // "--graph": the call graph of the trace as DOT text, nodes named by the
 // run's labels.

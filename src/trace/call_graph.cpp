@@ -28,14 +28,10 @@ public:
     CallGraph build();
 
 private:
-    bool inside(uint16_t address) const
-    {
-        return address >= image_.start_address && address <= image_.end_address &&
-               offset_of(address) < image_.size();
-    }
+    bool inside(uint16_t address) const { return result_.layout.offset_of(address) >= 0; }
     uint32_t offset_of(uint16_t address) const
     {
-        return static_cast<uint16_t>(address - image_.start_address);
+        return static_cast<uint32_t>(result_.layout.offset_of(address));
     }
     bool is_node(uint16_t address) const { return inside(address) && node_at_[offset_of(address)]; }
     void add_node(uint16_t address);
@@ -62,7 +58,7 @@ TracedInstruction GraphBuilder::instruction_at(int32_t offset) const
     }
     TracedInstruction plain;
     plain.offset = static_cast<uint16_t>(offset);
-    plain.address = static_cast<uint16_t>(image_.start_address + offset);
+    plain.address = result_.layout.address_of(static_cast<uint32_t>(offset));
     plain.falls_through = true;
     uint32_t end = static_cast<uint32_t>(offset) + 1;
     while (end < image_.size() && result_.roles[end] == ByteRole::Instruction) {
@@ -139,7 +135,7 @@ CallGraph GraphBuilder::build()
     }
     for (uint32_t offset = 0; offset < image_.size(); ++offset) {
         if (node_at_[offset]) {
-            const uint16_t address = static_cast<uint16_t>(image_.start_address + offset);
+            const uint16_t address = result_.layout.address_of(offset);
             graph_.nodes.push_back(GraphNode{address, false});
             walk_routine(address, static_cast<int32_t>(graph_.nodes.size()));
         }

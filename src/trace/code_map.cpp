@@ -22,7 +22,7 @@ MapKind kind_of(ByteRole role)
 
 }  // namespace
 
-CodeMap code_map_of(const WorkImage& image, const TraceResult& result)
+CodeMap code_map_of(const TraceResult& result)
 {
     CodeMap map;
     const uint32_t size = static_cast<uint32_t>(result.roles.size());
@@ -40,8 +40,8 @@ CodeMap code_map_of(const WorkImage& image, const TraceResult& result)
                 ++end;
             }
         }
-        map.ranges.push_back(MapRange{static_cast<uint16_t>(image.start_address + p),
-                                      static_cast<uint16_t>(image.start_address + end - 1), kind});
+        map.ranges.push_back(
+            MapRange{result.layout.address_of(p), result.layout.address_of(end - 1), kind});
         const uint32_t bytes = end - p;
         (kind == MapKind::Code ? map.code_bytes : map.data_bytes) += bytes;
         if (kind == MapKind::JumpTable) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "formats/work_image.h"
 #include "trace/code_trace.h"
 
 enum class MapKind : uint8_t { Code, Data, JumpTable };
@@ -25,7 +24,7 @@ struct CodeMap {
     uint32_t entry_points = 0;
 };
 
-CodeMap code_map_of(const WorkImage& image, const TraceResult& result);
+CodeMap code_map_of(const TraceResult& result);
 
 // The map as text: a title, one line per range ("&H7000-&H70FF code"),
 // then the totals, each line after prefix and ending in CR LF.

@@ -49,8 +49,10 @@ struct PlainTable {
 class Tracer {
 public:
     Tracer(const WorkImage& image, LabelStore& labels, const StepOptions& options)
-        : image_(image), labels_(labels), options_(options), queued_(image.size())
+        : image_(image), labels_(labels), options_(options),
+          layout_(AddressLayout::of(image, options)), queued_(image.size())
     {
+        result_.layout = layout_;
         options_.data_tail = 0;
         options_.split_at_call_labels = false;
         options_.operands = false;
@@ -67,20 +69,21 @@ public:
     TraceResult finish_entries();
 
 private:
-    bool inside(uint16_t address) const
-    {
-        return address >= image_.start_address && address <= image_.end_address &&
-               offset_of(address) < image_.size();
-    }
+    bool inside(uint16_t address) const { return layout_.offset_of(address) >= 0; }
+    // For an address inside the image.
     uint32_t offset_of(uint16_t address) const
     {
-        return static_cast<uint16_t>(address - image_.start_address);
+        return static_cast<uint32_t>(layout_.offset_of(address));
     }
-    bool in_data(uint16_t address) const
+    uint16_t address_of(uint32_t offset) const { return layout_.address_of(offset); }
+    // The byte at offset, which address shows, lies in a jump table or a
+    // data area.
+    bool in_data(uint32_t offset, uint16_t address) const
     {
-        return result_.roles[offset_of(address)] == ByteRole::JumpTable ||
+        return result_.roles[offset] == ByteRole::JumpTable ||
                (!labels_.areas.empty() && data_area_at(labels_, address) != nullptr);
     }
+    bool in_data(uint16_t address) const { return in_data(offset_of(address), address); }
     void warn(uint16_t address, std::string text)
     {
         result_.warnings.push_back(TraceWarning{address, std::move(text)});
@@ -97,6 +100,7 @@ private:
     const WorkImage& image_;
     LabelStore& labels_;
     StepOptions options_;
+    AddressLayout layout_;
     TraceResult result_;
     std::vector<bool> queued_;
     std::vector<uint16_t> work_;
@@ -104,6 +108,12 @@ private:
 
 void Tracer::take_jump_table(const JumpTable& table)
 {
+    if (layout_.word_end != 0) {
+        warn(table.first, format_text("&H%04X-&H%04X: a jump table is not taken with a "
+                                      "word-wide area; it is not used",
+                                      table.first, table.last));
+        return;
+    }
     if (!inside(table.first) || !inside(table.last) || table.last < table.first) {
         warn(table.first, format_text("&H%04X-&H%04X: the jump table lies outside the image; it is not used",
              table.first, table.last));
@@ -178,19 +188,19 @@ bool Tracer::overlaps(uint16_t address, const Step& step)
 {
     const uint32_t offset = offset_of(address);
     for (uint32_t k = 1; k < step.length; ++k) {
-        const uint16_t at = static_cast<uint16_t>(address + k);
         const ByteRole role = result_.roles[offset + k];
         if (role == ByteRole::InstructionStart || role == ByteRole::Instruction) {
-            const uint16_t other = static_cast<uint16_t>(
-                image_.start_address + instruction_start_of(result_, static_cast<uint16_t>(offset + k)));
-            warn(address, format_text("&H%04X: the instruction there would overlap the instruction at &H%04X; "
-                 "the first decoding stands",
-                 address, other));
+            const uint16_t other = address_of(instruction_start_of(result_, offset + k));
+            warn(address, format_text("&H%04X: the instruction there would overlap the "
+                                      "instruction at &H%04X; the first decoding stands",
+                                      address, other));
             return true;
         }
-        if (in_data(at)) {
-            warn(address, format_text("&H%04X: the path reaches the data area at &H%04X; it stops there",
-                 address, at));
+        const uint16_t at = address_of(offset + k);
+        if (in_data(offset + k, at)) {
+            warn(address, format_text("&H%04X: the path reaches the data area at &H%04X; it "
+                                      "stops there",
+                                      address, at));
             return true;
         }
     }
@@ -227,6 +237,11 @@ bool Tracer::plain_step(uint16_t address, Step& step) const
 
 bool Tracer::take_instruction(uint16_t address, Step& step)
 {
+    if (!inside(address)) {
+        warn(address, format_text("&H%04X: the path runs past the image end; it stops there",
+                                  address));
+        return false;
+    }
     const uint32_t offset = offset_of(address);
     const ByteRole role = result_.roles[offset];
     if (role == ByteRole::InstructionStart) {
@@ -235,9 +250,7 @@ bool Tracer::take_instruction(uint16_t address, Step& step)
     if (role == ByteRole::Instruction) {
         warn(address, format_text("&H%04X: the path would decode from inside the instruction at &H%04X; "
              "the first decoding stands",
-             address,
-             static_cast<unsigned>(image_.start_address +
-                                   instruction_start_of(result_, static_cast<uint16_t>(offset)))));
+             address, address_of(instruction_start_of(result_, offset))));
         return false;
     }
     if (in_data(address)) {
@@ -255,6 +268,15 @@ bool Tracer::take_instruction(uint16_t address, Step& step)
     if (step.kind != StepKind::Instruction) {
         warn(address, format_text("&H%04X: the instruction there runs past the image end; the path stops",
              address));
+        return false;
+    }
+    // An instruction of two words at the last word-wide address would take
+    // a byte-wide address too, which the listing shows one byte later.
+    if (step.word_area && step.length > 2 && address == layout_.word_end &&
+        layout_.word_end != 0xFFFF) {
+        warn(address, format_text("&H%04X: the instruction there runs past the word-wide area; "
+                                  "the path stops",
+                                  address));
         return false;
     }
     if (overlaps(address, step)) {
@@ -406,7 +428,7 @@ TraceResult Tracer::finish_entries()
 
 }  // namespace
 
-uint16_t instruction_start_of(const TraceResult& result, uint16_t offset)
+uint32_t instruction_start_of(const TraceResult& result, uint32_t offset)
 {
     while (offset > 0 && result.roles[offset] != ByteRole::InstructionStart) {
         --offset;

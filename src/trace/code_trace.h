@@ -11,6 +11,7 @@
 #include "disasm/decode_step.h"
 #include "formats/work_image.h"
 #include "symbols/labels.h"
+#include "trace/address_layout.h"
 
 // The bytes first..last hold 16-bit words, low byte first: each word
 // inside the image is an entry point.
@@ -51,6 +52,7 @@ struct TraceWarning {
 };
 
 struct TraceResult {
+    AddressLayout layout;                        // where the listing's addresses stand
     std::vector<ByteRole> roles;                 // one per byte of the image
     std::vector<TracedInstruction> instructions; // those that refer or end a path, ascending
     std::vector<uint16_t> entry_points;          // distinct, inside the image, ascending
@@ -65,4 +67,4 @@ TraceResult trace_code(const WorkImage& image, LabelStore& labels, const TraceRe
 
 // Where the instruction that holds the byte at offset starts, for a byte
 // of a traced instruction.
-uint16_t instruction_start_of(const TraceResult& result, uint16_t offset);
+uint32_t instruction_start_of(const TraceResult& result, uint32_t offset);

@@ -98,6 +98,12 @@ std::vector<DataArea> plan_data_areas(const WorkImage& image, const LabelStore& 
                                       const TraceResult& result)
 {
     std::vector<DataArea> areas;
+    // The data renderers place a byte at the start address plus its
+    // offset, which holds only without a word-wide area: with one, the run
+    // writes the data itself, at the listing's addresses.
+    if (result.layout.word_end != 0) {
+        return areas;
+    }
     AreaPlan plan(image, areas);
     const std::vector<bool> labelled = label_positions(image, labels, result);
     const ByteRole* const roles = result.roles.data();

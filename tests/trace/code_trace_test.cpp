@@ -100,6 +100,41 @@ TEST(CodeTrace, TheLastAddressIsNeverDecoded)
     EXPECT_EQ(result.warnings[1].text, "&HFFFF: the last address is listed as data; the path stops");
 }
 
+TEST(CodeTrace, TheWordWideAreaTakesTwoBytesPerAddress)
+{
+    // 0: LD $0,5 (two words); 2: JP &H0005 (two words, the byte 00
+    // skipped); 4: data; 5: RTN.
+    WorkImage image;
+    image.bytes = {0x42, 0x00, 0x05, 0x00, 0x37, 0x05, 0x00, 0x00, 0x41, 0x42, 0xF7, 0x00};
+    image.end_address = 11;
+    image.read_limit = 12;
+    LabelStore labels;
+    TraceRequest request;
+    request.entries = {0};
+    request.options.word_area_end = 0xFFFF;
+    request.options.word_area_last = 5;
+    const TraceResult result = trace_code(image, labels, request);
+    const ByteRole S = ByteRole::InstructionStart, I = ByteRole::Instruction, D = ByteRole::Data;
+    EXPECT_EQ(result.roles, (std::vector<ByteRole>{S, I, I, I, S, I, I, I, D, D, S, I}));
+    EXPECT_TRUE(result.warnings.empty());
+    EXPECT_EQ(result.layout.address_of(10), 5);
+
+    // A word-wide area that ends at 1 with an instruction of two words
+    // there, and a jump table, which the word-wide area takes none of.
+    image.bytes = {0xF8, 0x00, 0x42, 0x00, 0x05, 0x00, 0xF7};
+    image.end_address = 5;
+    image.read_limit = 7;
+    request.options.word_area_end = 1;
+    request.options.word_area_last = 3;
+    request.jump_tables = {JumpTable{4, 5}};
+    const TraceResult cut = trace_code(image, labels, request);
+    EXPECT_EQ(cut.warnings.size(), 2u);
+    EXPECT_EQ(cut.warnings[0].text,
+              "&H0004-&H0005: a jump table is not taken with a word-wide area; it is not used");
+    EXPECT_EQ(cut.warnings[1].text,
+              "&H0001: the instruction there runs past the word-wide area; the path stops");
+}
+
 TEST(CodeTrace, RolesMarkEveryByteOfATracedInstruction)
 {
     const Traced traced = trace({0x42, 0x00, 0x05, 0xF7, 0x41});

@@ -69,13 +69,13 @@ void data_block(std::mt19937& random, Program& program, int index)
 // Routines R0 (the execute address) to R(n-1). Each later routine is called
 // or jumped to by an earlier one, or listed in the jump table T<i> that
 // stands before it.
-Program generate(std::mt19937& random, int routines)
+Program generate(std::mt19937& random, int routines, bool tables = true)
 {
     std::vector<std::vector<std::string>> reaches(static_cast<size_t>(routines));
     std::vector<bool> tabled(static_cast<size_t>(routines));
     for (int i = 1; i < routines; ++i) {
         const std::string target = "R" + std::to_string(i);
-        if (random() % 4 == 0) {
+        if (random() % 4 == 0 && tables) {
             tabled[static_cast<size_t>(i)] = true;
         } else {
             reaches[random() % static_cast<size_t>(i)].push_back(
@@ -304,6 +304,49 @@ TEST(TraceE2E, TheExportedSymbolsGiveTheSameBodyWithoutTrace)
         ASSERT_EQ(plain.exit_status, 0) << plain.errors;
         EXPECT_EQ(body_of(folder.read("plain.lst")), body_of(folder.read("traced.lst")))
             << "seed " << seed;
+    }
+}
+
+TEST(TraceE2E, AWordWideProgramIsTracedAtTheListingsAddresses)
+{
+    for (unsigned seed = 30; seed < 36; ++seed) {
+        std::mt19937 random(seed);
+        Program program = generate(random, 5 + static_cast<int>(seed % 4), false);
+        program.source.replace(program.source.find("ORG &H7000"), 10, "ORG 0");
+        static const InstructionEncoder encoder;
+        AssemblyRequest request;
+        request.text = program.source;
+        request.word_area_end = 0xFFFF;
+        const AssemblyResult assembled = assemble_source(request, encoder);
+        ASSERT_TRUE(assembled.ok) << assembled.message << " at " << assembled.error_line;
+        TempFolder folder;
+        folder.write("p.bin", bytes_of(assembled.image));
+        const ToolRun run = folder.run({"p.bin", "/adr", "0", "/w", "--trace", "--entry", "0",
+                                        "--no-symbols", "--charset", "ascii"});
+        ASSERT_EQ(run.exit_status, 0) << run.console << run.errors;
+        EXPECT_EQ(run.errors, "") << "seed " << seed;
+        // Every address of the word-wide listing stands for the two bytes
+        // at twice its value.
+        std::set<uint32_t> code_offsets;
+        std::set<uint32_t> data_offsets;
+        for (std::string line : split(folder.read("p.lst"), '\n')) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.size() < 6 || line[4] != ':' || line[5] != ' ') continue;
+            const std::vector<std::string> fields = split(line.substr(6), '\t');
+            if (fields.empty() || fields[0].empty()) continue;
+            const uint32_t address = std::stoul(line.substr(0, 4), nullptr, 16);
+            const bool data = fields.size() > 3 && fields[3] == "DB";
+            for (size_t k = 0; k < fields[0].size() / 2; ++k) {
+                (data ? data_offsets : code_offsets).insert(2 * address + k);
+            }
+        }
+        for (uint32_t offset = 0; offset < assembled.line_of_byte.size(); ++offset) {
+            const bool code = program.code_line[assembled.line_of_byte[offset]];
+            EXPECT_EQ(code_offsets.count(offset), code ? 1u : 0u)
+                << "seed " << seed << " offset " << offset;
+            EXPECT_EQ(data_offsets.count(offset), code ? 0u : 1u)
+                << "seed " << seed << " offset " << offset;
+        }
     }
 }
 

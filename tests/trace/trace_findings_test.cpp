@@ -101,7 +101,7 @@ TEST(CodeMap, RangesAndTotalsCoverTheImage)
     request.entries = {kOrigin};
     request.jump_tables = {JumpTable{0x1002, 0x1003}};
     const TraceResult result = trace_code(image, labels, request);
-    EXPECT_EQ(code_map_text(code_map_of(image, result), ";"),
+    EXPECT_EQ(code_map_text(code_map_of(result), ";"),
               ("; CODE MAP\r\n"
                ";&H1000-&H1001 code\r\n"
                ";&H1002-&H1003 jump table\r\n"

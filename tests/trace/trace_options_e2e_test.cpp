@@ -27,7 +27,9 @@ TEST(TraceOptionsE2E, EveryRefusedCombinationSaysWhy)
         {{"--trace", "/d"}, "/d: is refused with --trace: the trace decides where the code is"},
         {{"/d1", "--trace"}, "/d1: is refused with --trace: the trace decides where the code is"},
         {{"--trace", "/m"}, "/m: is refused with --trace: the trace decides where the code is"},
-        {{"--trace", "/w"}, "/w: is refused with --trace: the word-wide area is not traced"},
+        {{"--trace", "/w", "--jump-table", "0x7000,0x7001"},
+         "--jump-table: is refused with /w: a table's bytes are no addresses of the word-wide "
+         "area"},
         {{"--trace", "/hex"},
          "--trace: is refused with a conversion switch: a conversion decodes no code"},
         {{"--entry", "0x7000"}, "--entry: works only with --trace"},
