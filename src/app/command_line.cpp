@@ -35,11 +35,7 @@ bool take_value(int argc, const char* const* argv, int index, uint16_t& value)
 
 uint16_t parse_switch_value(const std::string& text, uint16_t& value)
 {
-    std::string copy = text;
-    if (copy.size() >= 2 && copy[0] == '0' && (copy[1] == 'x' || copy[1] == 'X')) {
-        copy.replace(0, 2, "&H");
-    }
-    return parse_number(copy, value);
+    return parse_number_or_0x(text, value);
 }
 
 namespace {

@@ -26,11 +26,14 @@ void name_read_failure(RunContext& ctx, const Refusal& refusal)
         return;
     }
     const char* name = ctx.options.source_name.c_str();
-    if (refusal.line != 0) {
-        print_diagnostic(ctx.diagnostics, "%s:%llu: %s", name,
-                         static_cast<unsigned long long>(refusal.line), refusal.message.c_str());
-    } else {
-        print_diagnostic(ctx.diagnostics, "%s: %s", name, refusal.message.c_str());
+    for (size_t k = 0; k <= refusal.notes.size(); ++k) {
+        const char* text = k == 0 ? refusal.message.c_str() : refusal.notes[k - 1].c_str();
+        if (refusal.line != 0) {
+            print_diagnostic(ctx.diagnostics, "%s:%llu: %s", name,
+                             static_cast<unsigned long long>(refusal.line), text);
+        } else {
+            print_diagnostic(ctx.diagnostics, "%s: %s", name, text);
+        }
     }
 }
 

@@ -1,10 +1,12 @@
 #include "asm/assembler.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <unordered_set>
 
 #include "asm/forward_names.h"
+#include "asm/instruction_slots.h"
 #include "asm/operand_items.h"
 #include "asm/source_line.h"
 #include "asm/source_text.h"
@@ -16,6 +18,20 @@
 namespace {
 
 constexpr uint32_t kAddressSpace = 0x10000;
+
+// An item of the final walk: a value whose names are not all defined is
+// no value.
+void close_values(OperandItem& item)
+{
+    item.has_value = item.has_value && item.known;
+    item.whole_has_value = item.whole_has_value && item.whole_known;
+}
+
+// Whether the item is more than the name alone.
+bool fields_differ(const OperandItem& item, const std::string& name)
+{
+    return item.core != upper(name);
+}
 
 // The walks over the lines: the first reads every name and places the
 // labels it can; further ones place labels whose addresses waited for ORG
@@ -55,6 +71,11 @@ private:
     void origin(const SourceLine& parts);
     void fill_gap(uint16_t to);
     void instruction(const SourceLine& parts);
+    std::string why_not_encoded(const std::string& op, const std::vector<OperandItem>& items,
+                                const std::vector<OperandItem>& open_items,
+                                const Placement& placement, const std::string& operands) const;
+    std::string out_of_reach(const OperandItem& item, size_t slot, const Encoding& encoding,
+                             const Placement& placement) const;
     void data_bytes(std::string_view operands, bool words);
     void reserve(const std::string& operands);
     void picture(const std::string& name);
@@ -391,42 +412,94 @@ void Assembler::instruction(const SourceLine& parts)
         return;
     }
     std::vector<std::string> fields;
-    if (!split_items(parts.operands, fields)) {
-        fail("an operand is empty, or a bracket or quote is left open: " + parts.operands);
+    if (const char* why = split_items_or_why(parts.operands, fields)) {
+        fail(std::string(why) + ": " + parts.operands);
         return;
     }
-    std::vector<OperandItem> items;
-    items.reserve(fields.size());
+    std::vector<OperandItem> open_items;
+    open_items.reserve(fields.size());
     for (const std::string& field : fields) {
-        items.push_back(read_item(field, labels_));
-        // Only the first pass lets a value stay open; in the second a name
-        // that is still undefined is no value at all.
-        OperandItem& item = items.back();
-        if (final_) {
-            item.has_value = item.has_value && item.known;
-            item.whole_has_value = item.whole_has_value && item.whole_known;
-        }
+        open_items.push_back(read_item(field, labels_));
+    }
+    // Only the first walks let a value stay open; in the final one a name
+    // that is still undefined is no value at all.
+    std::vector<OperandItem> items = open_items;
+    if (final_) {
+        std::for_each(items.begin(), items.end(), close_values);
     }
     const bool word_area = in_word_area();
-    const Encoding encoding =
-        encoder_.encode(op, items, Placement{static_cast<uint16_t>(address_), word_area, named_});
+    const Placement placement{static_cast<uint16_t>(address_), word_area, named_};
+    const Encoding encoding = encoder_.encode(op, items, placement);
     if (!encoding.found) {
-        for (const OperandItem& item : items) {
-            if (final_ && !item.undefined.empty()) {
-                fail("undefined name in " + item.undefined);
-                return;
-            }
-        }
-        fail("no " + op + " instruction takes the operands " + parts.operands);
+        fail(why_not_encoded(op, items, open_items, placement, parts.operands));
         return;
     }
     emit(encoding.bytes.data(), encoding.size, word_area ? encoding.size / 2u : encoding.size);
 }
 
+// What keeps an instruction from encoding, tried in turn: a name that is
+// not defined (the items encode once it matches any value), a jump
+// target out of reach of a relative jump (it encodes once the target may
+// be anywhere), else the operands as a whole.
+std::string Assembler::why_not_encoded(const std::string& op, const std::vector<OperandItem>& items,
+                                       const std::vector<OperandItem>& open_items,
+                                       const Placement& placement, const std::string& operands) const
+{
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::vector<std::string>& names = open_items[i].undefined;
+        if (names.empty()) {
+            continue;
+        }
+        std::vector<OperandItem> open = items;
+        open[i] = open_items[i];
+        if (encoder_.encode(op, open, placement).found) {
+            std::string message = "undefined name " + names.front();
+            if (fields_differ(open[i], names.front())) {
+                message += " in " + operands;
+            }
+            return message;
+        }
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        const bool relative = items[i].form == ItemForm::JrSuffix || (op == "JR" && i + 1 == items.size());
+        if (!relative || !items[i].has_value) {
+            continue;
+        }
+        std::vector<OperandItem> anywhere = items;
+        anywhere[i].known = false;
+        const Encoding encoding = encoder_.encode(op, anywhere, placement);
+        if (encoding.found) {
+            return out_of_reach(items[i], i, encoding, placement);
+        }
+    }
+    return "no " + op + " instruction takes the operands " + operands;
+}
+
+// The lowest encoding has the displacement 0, so its target is the
+// address the jump counts from.
+std::string Assembler::out_of_reach(const OperandItem& item, size_t slot, const Encoding& encoding,
+                                    const Placement& placement) const
+{
+    const Instruction lowest = decode_bytes(encoding.bytes, placement.address, placement.word_area);
+    const uint16_t from = slot_value(lowest, static_cast<unsigned>(slot));
+    const int distance = static_cast<int>(item.value) - static_cast<int>(from);
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "the jump target %s (&H%04X) is out of reach: %+d from &H%04X, where the jump "
+                  "is counted from; the limit is -127 to +127",
+                  item.core.c_str(), item.value, distance, from);
+    return text;
+}
+
 void Assembler::data_bytes(std::string_view operands, bool words)
 {
     std::vector<std::string> fields;
-    if (!split_items(operands, fields) || fields.empty()) {
+    const char* why = split_items_or_why(operands, fields);
+    if (why != nullptr && std::string_view(why) == kStringNotClosed) {
+        fail(std::string(why) + ": " + std::string(operands));
+        return;
+    }
+    if (why != nullptr || fields.empty()) {
         fail("a data line needs values, separated by commas");
         return;
     }

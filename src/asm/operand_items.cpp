@@ -59,11 +59,12 @@ void read_register(OperandItem& item)
 }
 
 void evaluate_into(std::string_view text, const LabelStore& labels, bool& has_value, bool& known,
-                   uint16_t& value, std::string& undefined)
+                   uint16_t& value, std::vector<std::string>& undefined)
 {
-    has_value = evaluate_text(text, labels, value, known) == status::kNormal;
+    std::vector<std::string> names;
+    has_value = evaluate_text(text, labels, value, known, &names) == status::kNormal;
     if (has_value && !known && undefined.empty()) {
-        undefined = std::string(text);
+        undefined = std::move(names);
     }
 }
 
@@ -83,12 +84,12 @@ void read_brackets(std::string_view inner, OperandItem& item)
 
 }  // namespace
 
-bool split_items(std::string_view text, std::vector<std::string>& items)
+const char* split_items_or_why(std::string_view text, std::vector<std::string>& items)
 {
     items.clear();
     text = trimmed(text);
     if (text.empty()) {
-        return true;
+        return nullptr;
     }
     int depth = 0;
     char quote = 0;
@@ -98,7 +99,7 @@ bool split_items(std::string_view text, std::vector<std::string>& items)
         if (quote != 0) {
             quote = c == quote ? 0 : quote;
             if (i == text.size()) {
-                return false;
+                return kStringNotClosed;
             }
             continue;
         }
@@ -108,18 +109,23 @@ bool split_items(std::string_view text, std::vector<std::string>& items)
             ++depth;
         } else if (c == ')') {
             if (--depth < 0) {
-                return false;
+                return "a ')' closes no '('";
             }
         } else if (c == ',' && depth == 0) {
             const std::string_view item = trimmed(text.substr(begin, i - begin));
             if (item.empty()) {
-                return false;
+                return "an operand is empty";
             }
             items.emplace_back(item);
             begin = i + 1;
         }
     }
-    return depth == 0;
+    return depth == 0 ? nullptr : "a '(' is not closed";
+}
+
+bool split_items(std::string_view text, std::vector<std::string>& items)
+{
+    return split_items_or_why(text, items) == nullptr;
 }
 
 std::string with_character_values(std::string_view text)

@@ -34,12 +34,15 @@ struct OperandItem {
     bool whole_has_value = false;
     bool whole_known = false;
     uint16_t whole_value = 0;
-    std::string undefined;     // the first text whose names were not all defined
+    std::vector<std::string> undefined;  // the names of the item that are not defined
 };
 
 // Splits text at the commas outside brackets and quotes; false for a
 // bracket or quote left open, or an empty item.
 bool split_items(std::string_view text, std::vector<std::string>& items);
+// As split_items: null, or what is wrong (kStringNotClosed among others).
+const char* split_items_or_why(std::string_view text, std::vector<std::string>& items);
+inline constexpr const char* kStringNotClosed = "a string is not closed";
 
 // One item's form and values, its names looked up in labels.
 OperandItem read_item(std::string_view text, const LabelStore& labels);

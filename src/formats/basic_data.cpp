@@ -1,6 +1,7 @@
 #include "formats/basic_data.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <string_view>
 
@@ -37,6 +38,8 @@ bool parse_checksum(std::string_view text, uint32_t& checksum)
     return digits > 0;
 }
 
+constexpr const char* kChecksumMissing = "checksum missing";
+
 // One line that holds DATA. Returns false after reporting the failure.
 bool read_data_statement(const std::string& line, size_t data_at, uint64_t line_number,
                          ReadOutcome& outcome)
@@ -47,6 +50,7 @@ bool read_data_statement(const std::string& line, size_t data_at, uint64_t line_
     if (comma == std::string::npos) {
         report_console(report, "%s\n", line.c_str());
         refuse(outcome, line_number, "BAS File Read Error.");
+        outcome.refusal.notes.push_back(kChecksumMissing);
         return false;
     }
     uint32_t checksum = 0;
@@ -54,6 +58,9 @@ bool read_data_statement(const std::string& line, size_t data_at, uint64_t line_
         // No checksum digits: refused like a data pair without a digit.
         report_console(report, "%s", line.c_str());
         refuse(outcome, line_number, "Illigal data");
+        if (comma + 1 == line.size()) {
+            outcome.refusal.notes.push_back(kChecksumMissing);
+        }
         return false;
     }
     const std::string_view text = std::string_view(line).substr(text_start, comma - text_start);
@@ -74,9 +81,33 @@ bool read_data_statement(const std::string& line, size_t data_at, uint64_t line_
         report_console(report, "%s\n", line.c_str());
         refuse_at_line(outcome, line_number, "Sum Error. %d %x %x", static_cast<int>(text.size()),
                        static_cast<unsigned>(running_sum), static_cast<unsigned>(checksum));
+        outcome.refusal.notes.push_back(format_text(
+            "the line gives the checksum &H%02X; its bytes make &H%02X, the low byte of their "
+            "sum &H%04X, which the checksum must equal",
+            static_cast<unsigned>(checksum), running_sum & 0xFFu, static_cast<unsigned>(running_sum)));
         return false;
     }
     return true;
+}
+
+// Whether a statement of the line, after its line number or a ':', is
+// DATA written in other than capitals with something after it (blanks
+// already dropped): a line the reader skips, though it was meant as data.
+bool starts_with_other_case_data(const std::string& line)
+{
+    size_t at = line.find_first_not_of("0123456789");
+    while (at != std::string::npos && at + 4 < line.size()) {
+        std::string word = line.substr(at, 4);
+        for (char& c : word) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        if (word == "DATA") {
+            return true;
+        }
+        at = line.find(':', at);
+        at = at == std::string::npos ? at : at + 1;
+    }
+    return false;
 }
 
 // "<number> DATA " at the start of a data line.
@@ -190,6 +221,12 @@ ReadOutcome read_basic_data(InputSource& source, const ReaderOptions& options)
         }
         if (data && !read_data_statement(line, data_at, source.line_counter, outcome)) {
             return outcome;
+        }
+        if (!data && starts_with_other_case_data(line)) {
+            report_warning(outcome.report,
+                           "%s:%llu: skipped: a data line needs DATA in capitals: %s",
+                           options.source_name.c_str(),
+                           static_cast<unsigned long long>(source.line_counter), line.c_str());
         }
     } while (result == 0);
 

@@ -27,7 +27,9 @@ const ReaderEntry kReaders[] = {
     {".BAS", read_basic_data},
     {".HEX", read_hex_source},
     {".HX", read_hex_source},
-    {".BIN", read_binary},
+    {".IHX", read_ihx_source},
+    {".IHEX", read_ihx_source},
+    {".BIN", read_raw_source},
     {".TXT", read_text_dump},
     {".BMP", read_bmp},
 };
@@ -60,7 +62,7 @@ ImageReader reader_for_extension(const std::string& upper_extension)
             return entry.reader;
         }
     }
-    return read_binary;
+    return read_raw_source;
 }
 
 ImageReader reader_for_form(const std::string& form)

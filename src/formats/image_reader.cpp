@@ -6,7 +6,7 @@ void refuse(ReadOutcome& outcome, uint64_t line, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    outcome.refusal = Refusal{line, format_text_v(format, args)};
+    outcome.refusal = Refusal{line, format_text_v(format, args), {}};
     va_end(args);
     report_console(outcome.report, "%s\n", outcome.refusal.message.c_str());
 }
@@ -15,7 +15,7 @@ void refuse_at_line(ReadOutcome& outcome, uint64_t line, const char* format, ...
 {
     va_list args;
     va_start(args, format);
-    outcome.refusal = Refusal{line, format_text_v(format, args)};
+    outcome.refusal = Refusal{line, format_text_v(format, args), {}};
     va_end(args);
     report_console(outcome.report, "Line %llu:%s\n", static_cast<unsigned long long>(line),
                    outcome.refusal.message.c_str());
@@ -26,7 +26,7 @@ bool take_load_addresses(const ReaderOptions& options, ReadOutcome& outcome)
     const std::vector<uint16_t>& addresses = options.load_addresses;
     if (addresses.empty()) {
         report_console(outcome.report, "Address not defined.\n");
-        outcome.refusal = Refusal{0, "no load address; give it with /adr START"};
+        outcome.refusal = Refusal{0, "no load address; give it with /adr START", {}};
         return false;
     }
     outcome.image.start_address = addresses[0];

@@ -23,6 +23,8 @@ struct ReaderOptions {
 struct Refusal {
     uint64_t line = 0;
     std::string message;
+    // What explains the message, each a line of its own after it.
+    std::vector<std::string> notes;
 };
 
 struct ReadOutcome {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "formats/hex_formats.h"
+#include "formats/raw_binary.h"
 #include "formats/source_checks.h"
 #include "formats/text_lines.h"
 
@@ -279,7 +280,11 @@ ReadOutcome read_intel_hex(InputSource& source, const ReaderOptions& options)
     return outcome;
 }
 
-ReadOutcome read_hex_source(InputSource& source, const ReaderOptions& options)
+namespace {
+
+// Intel HEX when the first character that is not blank is ':', else the
+// other reader.
+ReadOutcome read_intel_hex_or(ImageReader other, InputSource& source, const ReaderOptions& options)
 {
     const bool intel = starts_like_intel_hex(source);
     if (!rewind_source(source)) {
@@ -287,5 +292,17 @@ ReadOutcome read_hex_source(InputSource& source, const ReaderOptions& options)
         refuse(outcome, source.line_counter, "File seek error.");
         return outcome;
     }
-    return intel ? read_intel_hex(source, options) : read_pj_hex(source, options);
+    return intel ? read_intel_hex(source, options) : other(source, options);
+}
+
+}  // namespace
+
+ReadOutcome read_hex_source(InputSource& source, const ReaderOptions& options)
+{
+    return read_intel_hex_or(read_pj_hex, source, options);
+}
+
+ReadOutcome read_ihx_source(InputSource& source, const ReaderOptions& options)
+{
+    return read_intel_hex_or(read_raw_source, source, options);
 }

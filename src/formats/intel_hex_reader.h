@@ -45,3 +45,7 @@ ReadOutcome read_intel_hex(InputSource& source, const ReaderOptions& options);
 // The reader of ".HEX" and ".HX" sources: Intel HEX when the first
 // character other than white space is ':', else PJ HEX.
 ReadOutcome read_hex_source(InputSource& source, const ReaderOptions& options);
+
+// The reader of ".IHX" and ".IHEX" sources: Intel HEX when the first
+// character other than white space is ':', else a raw binary.
+ReadOutcome read_ihx_source(InputSource& source, const ReaderOptions& options);

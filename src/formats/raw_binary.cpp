@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/source_checks.h"
+#include "formats/text_form_hint.h"
 
 ReadOutcome read_binary(InputSource& source, const ReaderOptions& options)
 {
@@ -40,5 +41,24 @@ ReadOutcome read_binary(InputSource& source, const ReaderOptions& options)
     image.read_limit = static_cast<uint16_t>(image.size());
     image.end_address = static_cast<uint16_t>(image.start_address + image.size() - 1);
     outcome.loaded = true;
+    return outcome;
+}
+
+ReadOutcome read_raw_source(InputSource& source, const ReaderOptions& options)
+{
+    const TextFormHint hint = text_form_hint(source);
+    if (!rewind_source(source)) {
+        ReadOutcome outcome;
+        refuse(outcome, 0, "File seek error.");
+        return outcome;
+    }
+    ReadOutcome outcome = read_binary(source, options);
+    if (hint.form != nullptr) {
+        Report warning;
+        report_warning(warning, "%s:%llu: read as a raw binary, but it looks like %s: --from %s reads it",
+                       options.source_name.c_str(), static_cast<unsigned long long>(hint.line),
+                       hint.looks_like, hint.form);
+        outcome.report.insert(outcome.report.begin(), warning.begin(), warning.end());
+    }
     return outcome;
 }

@@ -50,7 +50,7 @@ uint16_t parse_primary(Parser& p, uint16_t& value)
     }
     const std::string_view primary = p.text.substr(begin, p.position - begin);
     uint16_t number = 0;
-    if (parse_number(primary, number) == status::kNormal) {
+    if (parse_number_or_0x(primary, number) == status::kNormal) {
         value = number;
         return status::kNormal;
     }

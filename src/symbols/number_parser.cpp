@@ -1,5 +1,7 @@
 #include "symbols/number_parser.h"
 
+#include <string>
+
 #include "formats/text_lines.h"
 #include "symbols/status_codes.h"
 
@@ -75,4 +77,14 @@ uint16_t parse_number(std::string_view text, uint16_t& value)
         return len == 2 ? status::kIllegalOperand : parse_radix(text.substr(2), true, value);
     }
     return parse_radix(text, false, value);
+}
+
+uint16_t parse_number_or_0x(std::string_view text, uint16_t& value)
+{
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        std::string copy(text);
+        copy.replace(0, 2, "&H");
+        return parse_number(copy, value);
+    }
+    return parse_number(text, value);
 }

@@ -32,6 +32,7 @@ struct Reader {
     LabelStore& labels;
     Conditions conditions;
     SymbolLine line;
+    const char* unread_reason = nullptr;  // why the line was passed over unread
 };
 
 // An operand of the symbol file: its value, or the stop code (an undefined
@@ -177,6 +178,8 @@ bool is_data_area_keyword(const std::string& keyword)
     return keyword.size() <= 3 && keyword.compare(0, 2, "SA") == 0;
 }
 
+std::string located_text(std::string_view source_name, uint64_t line, const char* what);
+
 // One split line; 0 to go on, else the stop code.
 uint16_t apply_symbol_line(Reader& reader)
 {
@@ -211,7 +214,26 @@ uint16_t apply_symbol_line(Reader& reader)
     if (is_data_area_keyword(keyword)) {
         return apply_data_area(reader, keyword);
     }
+    if (keyword == "EQU" && reader.line.label.empty()) {
+        reader.unread_reason = "an EQU without a name is not read";
+    } else if (!keyword.empty() && find_directive(keyword) == kNoDirective) {
+        std::string next;
+        to_upper_copy(next, reader.line.operands[0]);
+        reader.unread_reason =
+            next.compare(0, 3, "EQU") == 0
+                ? "not read, as a name needs a colon after it (NAME: EQU value)"
+                : "not read, as it is neither a name, a data area nor a directive";
+    }
     return status::kNormal;
+}
+
+// The warning for a line passed over: the reason, then the line as it stands.
+std::string unread_line_warning(std::string_view source_name, uint64_t line, const char* reason,
+                                const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    const size_t last = text.find_last_not_of(" \t\r");
+    return located_text(source_name, line, reason) + ": " + text.substr(first, last - first + 1);
 }
 
 std::string located_text(std::string_view source_name, uint64_t line, const char* what)
@@ -275,11 +297,16 @@ SymbolReadResult read_symbols(InputSource& source, LabelStore& labels, std::stri
         if (code == status::kNormal) {
             const size_t labels_before = labels.entries.size();
             const size_t areas_before = labels.areas.size();
+            reader.unread_reason = nullptr;
             code = apply_symbol_line(reader);
             result.label_lines.resize(result.label_lines.size() + labels.entries.size() - labels_before,
                                       source.line_counter);
             result.area_lines.resize(result.area_lines.size() + labels.areas.size() - areas_before,
                                      source.line_counter);
+        }
+        if (code == status::kNormal && reader.unread_reason != nullptr) {
+            result.warnings.push_back(unread_line_warning(source_name, source.line_counter,
+                                                          reader.unread_reason, result.line_text));
         }
     }
     result.code = code;

@@ -296,7 +296,9 @@ TEST(LongOptions, EveryFailureNamesFileAndReasonOnStandardError)
         {"p.pbf", "N,0,2\r\n", {"p.pbf"}, "hd61dis: p.pbf:1: PBF File Read Error.\n"},
         {"p.bmp", "BM", {"p.bmp"}, "hd61dis: p.bmp: Illigal bitmap data file.\n"},
         {"p.bas", "10 REM\r\n20 DATA 01,02\r\n", {"p.bas", "/adr", "0"},
-         "hd61dis: p.bas:2: Sum Error. 2 1 2\n"},
+         "hd61dis: p.bas:2: Sum Error. 2 1 2\n"
+         "hd61dis: p.bas:2: the line gives the checksum &H02; its bytes make &H01, the low "
+         "byte of their sum &H0001, which the checksum must equal\n"},
         {"p.txt", "01 G0\r\n", {"p.txt", "/adr", "0"}, "hd61dis: p.txt:1: Illigal data\n"},
     };
     for (const Case& c : cases) {

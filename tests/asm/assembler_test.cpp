@@ -89,15 +89,17 @@ TEST(Assembler, RefusesWithTheLineAndAReason)
 {
     const Refusal cases[] = {
         {"ORG 0\nFOO $1\n", 2, "unknown mnemonic or directive FOO"},
-        {"ORG 0\nJP NOWHERE\n", 2, "undefined name in NOWHERE"},
+        {"ORG 0\nJP NOWHERE\n", 2, "undefined name NOWHERE"},
         {"ORG 0\nA: NOP\nA: NOP\n", 3, "LABEL Already Defined: A"},
-        {"ORG 0\nJR FAR\nDS 200\nFAR: NOP\n", 2, "no JR instruction takes the operands FAR"},
+        {"ORG 0\nJR FAR\nDS 200\nFAR: NOP\n", 2,
+         "the jump target FAR (&H00CA) is out of reach: +201 from &H0001, where the jump is "
+         "counted from; the limit is -127 to +127"},
         {"ORG 0\nDB 256\n", 2, "a DB value is at most 255: 256"},
         {"NOP\n", 1, "no ORG line before the first byte"},
         {"ORG 10\nNOP\nORG 5\n", 3, "ORG moves back over bytes already assembled"},
         {"ORG 0\nEQU 5\n", 2, "EQU needs a name: NAME: EQU value"},
         {"ORG 0\nX: EQU Y\nNOP\n", 2, "undefined name Y"},
-        {"ORG 0\nLD $1,(2\n", 2, "an operand is empty, or a bracket or quote is left open: $1,(2"},
+        {"ORG 0\nLD $1,(2\n", 2, "a '(' is not closed: $1,(2"},
         {"ORG &HFFFF\nJP 0\n", 2, "the program runs past address &HFFFF"},
         {"ORG 0\n#INCBIN(A.bmp)\n", 2, "A.bmp: no file reader"},
         {"; nothing\n", 0, "the source assembles to no bytes"},

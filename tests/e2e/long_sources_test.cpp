@@ -50,9 +50,13 @@ TEST(LongSources, LineNumbersPast65535)
     const size_t lines = 70000;
     const LongRun rows[] = {
         {"bas sum error", "p.bas", repeat("10 REM\r\n", lines) + "20 DATA 01,02\r\n", {"/adr", "0", "/pj"},
-         "20DATA01,02\nLine 70001:Sum Error. 2 1 2\n", "hd61dis: p.bas:70001: Sum Error. 2 1 2\n"},
+         "20DATA01,02\nLine 70001:Sum Error. 2 1 2\n", "hd61dis: p.bas:70001: Sum Error. 2 1 2\n"
+         "hd61dis: p.bas:70001: the line gives the checksum &H02; its bytes make &H01, the low "
+         "byte of their sum &H0001, which the checksum must equal\n"},
         {"bas after 65536 empty lines", "p.bas", repeat("\n", 65536) + "20 DATA 01,02\n", {"/adr", "0", "/pj"},
-         "20DATA01,02\nLine 65537:Sum Error. 2 1 2\n", "hd61dis: p.bas:65537: Sum Error. 2 1 2\n"},
+         "20DATA01,02\nLine 65537:Sum Error. 2 1 2\n", "hd61dis: p.bas:65537: Sum Error. 2 1 2\n"
+         "hd61dis: p.bas:65537: the line gives the checksum &H02; its bytes make &H01, the low "
+         "byte of their sum &H0001, which the checksum must equal\n"},
         {"hex sum error", "p.HEX", repeat("100000\r", lines) + "1000 01:02\r", {"/pj"},
          "100001:02\nLine 70001:Sum Error. 2 1 2\n", "hd61dis: p.HEX:70001: Sum Error. 2 1 2\n"},
         {"hex address gap", "p.HEX", repeat("100000\r\n", 131072) + "1001 01:01\r\n", {"/pj"},

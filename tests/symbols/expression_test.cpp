@@ -63,6 +63,7 @@ TEST_F(ExpressionTest, ValuesOfWellFormedExpressions)
         // numbers and names
         {"\"A\"", 65}, {"\"AB\"", 0x4241}, {"65535", 0xFFFF}, {"&h1f", 31}, {"&H1F", 31},
         {"&B101", 5}, {"A", 0x1234}, {"_X1+@A", 16}, {"A-B", 0x1144},
+        {"0x1F", 31}, {"0X7012+1", 0x7013}, {"0xffff", 0xFFFF},
     };
     for (const ValueCase& c : cases) {
         const Evaluation e = evaluate(c.text);
@@ -83,7 +84,7 @@ TEST_F(ExpressionTest, ErrorsLeaveTheOutputsUntouched)
         {"", 12}, {"A.X", 12}, {"1.", 12}, {"(1).Q", 12},
         {"(1+2", 15}, {"((1)", 15}, {"(", 17},
         {"1+", 17}, {"+1", 17}, {"-5", 17}, {"1==1", 17}, {"\"\"", 17}, {"65536", 17},
-        {"0x1F", 17}, {"1AB", 17}, {"ABCDEFGHI", 17}, {"!!0", 17}, {"&HFG", 17}, {"A B", 17},
+        {"0x10000", 17}, {"0x", 17}, {"0xG", 17}, {"1AB", 17}, {"ABCDEFGHI", 17}, {"!!0", 17}, {"&HFG", 17}, {"A B", 17},
         {"1/0", 28}, {"5%0", 28}, {"5(3)", 28}, {"(1)(2)", 28}, {"1<2(3)", 28},
         {"5%(A-A)", 28},
     };

@@ -70,7 +70,9 @@ TEST_F(SymbolFileTest, EquLinesNameAddressesWithTheirComments)
     // The last line has no line feed and is not processed.
     EXPECT_FALSE(defined("LAST"));
     EXPECT_EQ(r.line_text, "LAST: EQU 1");
-    EXPECT_EQ(r.warnings, warning_at(8, kNoLineFeed));
+    EXPECT_EQ(r.warnings, (std::vector<std::string>{
+                              "symbol.h:4: an EQU without a name is not read: EQU 5",
+                              warning_at(8, kNoLineFeed).front()}));
 }
 
 TEST_F(SymbolFileTest, TextBeforeCtrlZIsNotProcessed)
@@ -177,7 +179,9 @@ TEST_F(SymbolFileTest, DataAreaLines)
         "SAVE 2\n"
         "SA 1 + 2 , 3 * 4\n");
     EXPECT_EQ(r.code, 2);
-    EXPECT_TRUE(r.warnings.empty());
+    const std::string unread = ": not read, as it is neither a name, a data area nor a directive: ";
+    EXPECT_EQ(r.warnings, (std::vector<std::string>{"symbol.h:8" + unread + "FOO: SAVE 1",
+                                                    "symbol.h:9" + unread + "SAVE 2"}));
     struct Expected {
         DataAreaKind kind;
         uint16_t start;
@@ -323,7 +327,14 @@ TEST_F(SymbolFileTest, OverlongLinesAndGarbage)
         InputSource source = memory_source(junk);
         const SymbolReadResult result = read_symbols(source, fresh, "symbol.h");
         EXPECT_NE(result.code, 0);
-        EXPECT_LE(result.warnings.size(), 1u);
+        // One warning at most for where the reading ended; the others
+        // each name a line that was passed over.
+        const auto passed_over = std::count_if(
+            result.warnings.begin(), result.warnings.end(), [](const std::string& warning) {
+                return warning.find(" not read, as ") != std::string::npos ||
+                       warning.find("without a name is not read") != std::string::npos;
+            });
+        EXPECT_LE(result.warnings.size() - static_cast<size_t>(passed_over), 1u);
     }
 }
 
