@@ -90,7 +90,7 @@ check_completion() {
     local want="/nc /ntab
 /LV0
 --symbols --skip --strict
-bin pbf bas pj ihex txt bmp asm
+bin pbf bas pj ihex txt bmp xxd asm
 pbf pj
 --charset=utf8
 lf

@@ -11,7 +11,8 @@ namespace {
 // The largest count accepted: far beyond any dump, and safe to add to.
 constexpr uint64_t kMaxByteCount = uint64_t{1} << 48;
 
-const char* const kFromForms[] = {"bin", "pbf", "bas", "pj", "ihex", "txt", "bmp", "asm", nullptr};
+const char* const kFromForms[] = {"bin", "pbf", "bas", "pj", "ihex", "txt", "bmp", "xxd", "asm",
+                                  nullptr};
 
 LongOptionResult refused(const std::string& argument, const std::string& reason)
 {
@@ -74,7 +75,7 @@ bool set_valued_option(const std::string& name, const std::string& value, RunOpt
         options.symbol_file_named = true;
     } else if (name == "--from") {
         if (!known_form(value)) {
-            reason = "the forms are bin, pbf, bas, pj, ihex, txt, bmp and asm";
+            reason = "the forms are bin, pbf, bas, pj, ihex, txt, bmp, xxd and asm";
             return false;
         }
         options.from_form = value;

@@ -20,7 +20,7 @@ const OptionHelp kOptionHelp[] = {
     {"--symbols FILE", "read this symbol file instead of ./symbol.h (it must exist)"},
     {"--no-symbols", "read no symbol file"},
     {"--from FORM", "read the source as FORM whatever its extension:"},
-    {"", "bin pbf bas pj ihex txt bmp, or asm to assemble a source"},
+    {"", "bin pbf bas pj ihex txt bmp xxd, or asm to assemble a source"},
     {"--skip N, --length N", "read a raw binary from byte N, at most N bytes"},
     {"-q, --quiet", "no banner and no progress lines (errors and warnings stay)"},
     {"-v, --verbose", "also name every file read and written"},

@@ -2,6 +2,7 @@
 
 #include "formats/basic_data.h"
 #include "formats/bmp.h"
+#include "formats/hex_dump.h"
 #include "formats/hex_formats.h"
 #include "formats/intel_hex_reader.h"
 #include "formats/pbf.h"
@@ -38,7 +39,7 @@ const ReaderEntry kReaders[] = {
 const ReaderEntry kNamedReaders[] = {
     {"bin", read_binary},  {"pbf", read_pbf},        {"bas", read_basic_data},
     {"pj", read_pj_hex},   {"ihex", read_intel_hex}, {"txt", read_text_dump},
-    {"bmp", read_bmp},
+    {"bmp", read_bmp},     {"xxd", read_hex_dump},
 };
 
 // One line per conversion that formats/ writes.

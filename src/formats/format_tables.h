@@ -11,7 +11,7 @@
 ImageReader reader_for_extension(const std::string& upper_extension);
 
 // The reader of a form named on the command line ("bin", "pbf", "bas",
-// "pj", "ihex", "txt", "bmp"); null for any other name.
+// "pj", "ihex", "txt", "bmp", "xxd"); null for any other name.
 ImageReader reader_for_form(const std::string& form);
 
 // Null for ConversionTarget::None and for ConversionTarget::DbSource: DB

@@ -232,7 +232,7 @@ TEST(CommandLine, RefusalsNameTheArgumentAndTheRule)
         {{"P.BIN", "-o"}, "-o: a value is missing after -o"},
         {{"P.BIN", "--output="}, "--output : the value is empty"},
         {{"P.BIN", "--strict=1"}, "--strict=1: this option takes no value"},
-        {{"P.BIN", "--from", "elf"}, "--from elf: the forms are bin, pbf, bas, pj, ihex, txt, bmp and asm"},
+        {{"P.BIN", "--from", "elf"}, "--from elf: the forms are bin, pbf, bas, pj, ihex, txt, bmp, xxd and asm"},
         {{"P.BIN", "--skip", "12k"},
          "--skip 12k: a byte count is decimal, 0x or &H hexadecimal, or &B binary"},
         {{"P.BIN", "--length", "0x1000000000000000"},

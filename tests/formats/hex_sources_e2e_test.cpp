@@ -1,8 +1,11 @@
 // Hexadecimal text sources through the real binary: Intel HEX past its end
 // record and by its other extensions, BASIC DATA lines that are skipped or
-// refused, and raw sources that look like one of them.
+// refused, raw sources that look like one of them, and hex dumps with
+// addresses.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -128,6 +131,109 @@ TEST(HexSourcesEndToEnd, SourcesByExtensionAndLook)
         {"a.ihx", intel, {}, 0, "Bin File Created.\n", "", "ABCD"},
         {"a.IHEX", " \r\n" + intel, {}, 0, "Bin File Created.\n", "", "ABCD"},
         {"r.ihx", "AB", {"/adr", "0"}, 0, "Bin File Created.\n", "", "AB"},
+    };
+    for (const Reading& c : cases) {
+        expect_reading(c);
+    }
+}
+
+bool installed(const char* program)
+{
+    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Random bytes with runs of equal 16-byte lines in them, which the dump
+// programs write once and then as "*".
+std::string image_with_runs(size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(random());
+    }
+    for (int run = 0; run < 3 && size > 200; ++run) {
+        const size_t from = (random() % (size - 100)) & ~size_t{15};
+        const char fill = run == 0 ? '\0' : static_cast<char>(random());
+        for (size_t k = from; k < from + 64 + 16 * (random() % 3); ++k) {
+            bytes[k] = fill;
+        }
+    }
+    return bytes;
+}
+
+struct Dumper {
+    const char* program;
+    const char* command;  // run in the folder on img.dat; writes img.dmp
+};
+
+// Random images through the real xxd (also with -o and -a) and hexdump -C,
+// and back: the same bytes at the same addresses.
+TEST(HexSourcesEndToEnd, DumpsOfXxdAndHexdumpReadBack)
+{
+    const Dumper dumpers[] = {
+        {"xxd", "xxd img.dat > img.dmp"},
+        {"xxd", "xxd -o 0x7000 img.dat > img.dmp"},
+        {"xxd", "xxd -a -o 0x2000 img.dat > img.dmp"},
+        {"hexdump", "hexdump -C img.dat > img.dmp"},
+    };
+    const size_t sizes[] = {1, 15, 16, 17, 333, 4096, 20000};
+    for (const Dumper& dumper : dumpers) {
+        if (!installed(dumper.program)) {
+            std::printf("skipped: %s is not installed (Debian packages xxd, bsdextrautils)\n",
+                        dumper.program);
+            continue;
+        }
+        for (size_t size : sizes) {
+            SCOPED_TRACE(std::string(dumper.command) + ", " + std::to_string(size) + " bytes");
+            TempFolder folder;
+            const std::string image = image_with_runs(size, static_cast<unsigned>(size));
+            folder.write("img.dat", image);
+            const std::string command = "cd '" + folder.path() + "' && " + dumper.command;
+            ASSERT_EQ(std::system(command.c_str()), 0);
+            const ToolRun run = folder.run({"img.dmp", "--from", "xxd", "/b", "-q"});
+            EXPECT_EQ(run.exit_status, 0) << run.console;
+            EXPECT_EQ(run.errors, "");
+            EXPECT_EQ(folder.read("img.bin"), image);
+        }
+    }
+    if (!installed("xxd")) {
+        return;
+    }
+    TempFolder folder;
+    folder.write("img.dat", std::string("\x01\x02\x03", 3));
+    ASSERT_EQ(std::system(("cd '" + folder.path() + "' && xxd -o 0x7000 img.dat > img.dmp").c_str()), 0);
+    ASSERT_EQ(folder.run({"img.dmp", "--from", "xxd", "/adr", "0x7001", "/p", "-q"}).exit_status, 0);
+    EXPECT_EQ(folder.read("img.pbf"), crlf("IMG.EXE,28672,28674,28673\n010203,6\n") + "\x1A");
+}
+
+// The address column places the bytes, the character column is not read;
+// a gap is filled with &HFF and named; lines that are no lines of a dump,
+// or that go back, are refused at their line.
+TEST(HexSourcesEndToEnd, DumpLinesByAddress)
+{
+    const std::string filled =
+        "hd61dis: warning: g.dmp:2: &H7004-&H7007 lie in no line of the dump; they are filled with &HFF\n";
+    const Reading cases[] = {
+        {"c.dmp", "00007000: 4142 4344  0123\n00007004: 45    4567\n", {"--from", "xxd"}, 0,
+         "Bin File Created.\n", "", "ABCDE"},
+        {"h.dmp", "00001000  41 42 43 44  |41 42|\n*\n00001010\n", {"--from", "xxd"}, 0,
+         "Bin File Created.\n", "", "ABCDABCDABCDABCD"},
+        {"g.dmp", "00007000: 4142 4344  ABCD\n00007008: 4546  EF\n", {"--from", "xxd"}, 0,
+         "Bin File Created.\n", filled, "ABCD\xFF\xFF\xFF\xFF" "EF"},
+        {"b.dmp", "00007000: 4142 4344  ABCD\n00006008: 4546  EF\n", {"--from", "xxd"}, 1,
+         "00006008: 4546  EF\nLine 2:Illigal Address (&H6008 lies below &H7004, where the line above ends)\n",
+         "hd61dis: b.dmp:2: Illigal Address (&H6008 lies below &H7004, where the line above ends)\n", ""},
+        {"s.dmp", "*\n", {"--from", "xxd"}, 1,
+         "*\nLine 1:Illigal data (a '*' repeats the line above, and there is none)\n",
+         "hd61dis: s.dmp:1: Illigal data (a '*' repeats the line above, and there is none)\n", ""},
+        {"t.dmp", "0000FFFE: 4142 4344  ABCD\n", {"--from", "xxd"}, 1,
+         "0000FFFE: 4142 4344  ABCD\nLine 1:Buffer over flow.\n", "hd61dis: t.dmp:1: Buffer over flow.\n", ""},
+        {"w.dmp", "ABCD\nwords\n", {"--from", "xxd"}, 1,
+         "words\nLine 2:Illigal Address (a line of a dump begins with its address)\n",
+         "hd61dis: w.dmp:2: Illigal Address (a line of a dump begins with its address)\n", ""},
+        {"o.dmp", "00000000: 414 \n", {"--from", "xxd"}, 1,
+         "00000000: 414 \nLine 1:Illigal data (an odd number of digits)\n",
+         "hd61dis: o.dmp:1: Illigal data (an odd number of digits)\n", ""},
     };
     for (const Reading& c : cases) {
         expect_reading(c);
