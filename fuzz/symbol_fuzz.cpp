@@ -10,11 +10,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     InputSource source = memory_source(data, size);
     const SymbolReadResult result = read_symbols(source, labels, "symbol.h");
     // A stop is always named with its line; the end of the input at most
-    // leaves one warning about what was not read.
+    // leaves one warning about what was not read, after those of the lines
+    // passed over.
+    FUZZ_CHECK(result.lines_passed_over <= result.warnings.size());
+    const size_t ending = result.warnings.size() - result.lines_passed_over;
     if (result.code != status::kEndOfFile) {
-        FUZZ_CHECK(result.warnings.size() == 1);
+        FUZZ_CHECK(ending == 1);
     }
-    FUZZ_CHECK(result.warnings.size() <= 1);
+    FUZZ_CHECK(ending <= 1);
     FUZZ_CHECK(result.line_text.size() <= kLineBufferSize);
     // The 255th open "#IF" is counted, then refused.
     FUZZ_CHECK(result.open_conditionals < 255 ||

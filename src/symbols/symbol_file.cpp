@@ -307,6 +307,7 @@ SymbolReadResult read_symbols(InputSource& source, LabelStore& labels, std::stri
         if (code == status::kNormal && reader.unread_reason != nullptr) {
             result.warnings.push_back(unread_line_warning(source_name, source.line_counter,
                                                           reader.unread_reason, result.line_text));
+            ++result.lines_passed_over;
         }
     }
     result.code = code;

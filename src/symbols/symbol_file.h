@@ -28,8 +28,10 @@ struct SymbolReadResult {
     std::string line_text;     // the line being read when the reading ended
     uint16_t open_conditionals = 0;  // "#IF" lines left open, which is no error
     // What of the input was left unread, one warning line each, naming
-    // source_name and the line.
+    // source_name and the line: first each line passed over, then at most
+    // one for where the reading ended.
     std::vector<std::string> warnings;
+    size_t lines_passed_over = 0;  // the warnings of lines passed over
     // The physical line of each label and each data area the reading
     // added, in the order they were added.
     std::vector<uint64_t> label_lines;

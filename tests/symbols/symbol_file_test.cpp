@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <iterator>
 #include <random>
 #include <string>
@@ -327,14 +326,10 @@ TEST_F(SymbolFileTest, OverlongLinesAndGarbage)
         InputSource source = memory_source(junk);
         const SymbolReadResult result = read_symbols(source, fresh, "symbol.h");
         EXPECT_NE(result.code, 0);
-        // One warning at most for where the reading ended; the others
-        // each name a line that was passed over.
-        const auto passed_over = std::count_if(
-            result.warnings.begin(), result.warnings.end(), [](const std::string& warning) {
-                return warning.find(" not read, as ") != std::string::npos ||
-                       warning.find("without a name is not read") != std::string::npos;
-            });
-        EXPECT_LE(result.warnings.size() - static_cast<size_t>(passed_over), 1u);
+        // One warning at most for where the reading ended, after those of
+        // the lines passed over.
+        ASSERT_LE(result.lines_passed_over, result.warnings.size());
+        EXPECT_LE(result.warnings.size() - result.lines_passed_over, 1u);
     }
 }
 
