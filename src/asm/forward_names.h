@@ -79,7 +79,16 @@ private:
         bool is_value = false;
         std::string name;
         uint64_t line = 0;
-        std::string key() const { return is_value ? std::string(1, '#').append(std::to_string(line)) : name; }
+        // Names never begin with '#', so a value's key is told from any name.
+        std::string key() const
+        {
+            if (!is_value) {
+                return name;
+            }
+            std::string text(1, '#');
+            text += std::to_string(line);
+            return text;
+        }
     };
     struct Step {
         Node node;
