@@ -1,7 +1,6 @@
 #include "asm/assembler.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <unordered_set>
 
@@ -11,6 +10,7 @@
 #include "asm/source_line.h"
 #include "asm/source_text.h"
 #include "formats/bmp.h"
+#include "formats/text_format.h"
 #include "symbols/error_messages.h"
 #include "symbols/expression.h"
 #include "symbols/status_codes.h"
@@ -461,7 +461,8 @@ std::string Assembler::why_not_encoded(const std::string& op, const std::vector<
         }
     }
     for (size_t i = 0; i < items.size(); ++i) {
-        const bool relative = items[i].form == ItemForm::JrSuffix || (op == "JR" && i + 1 == items.size());
+        const bool relative =
+            items[i].form == ItemForm::JrSuffix || (op == "JR" && i + 1 == items.size());
         if (!relative || !items[i].has_value) {
             continue;
         }
@@ -483,12 +484,9 @@ std::string Assembler::out_of_reach(const OperandItem& item, size_t slot, const 
     const Instruction lowest = decode_bytes(encoding.bytes, placement.address, placement.word_area);
     const uint16_t from = slot_value(lowest, static_cast<unsigned>(slot));
     const int distance = static_cast<int>(item.value) - static_cast<int>(from);
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "the jump target %s (&H%04X) is out of reach: %+d from &H%04X, where the jump "
-                  "is counted from; the limit is -127 to +127",
-                  item.core.c_str(), item.value, distance, from);
-    return text;
+    return format_text("the jump target %s (&H%04X) is out of reach: %+d from &H%04X, where the "
+                       "jump is counted from; the limit is -127 to +127",
+                       item.core.c_str(), item.value, distance, from);
 }
 
 void Assembler::data_bytes(std::string_view operands, bool words)
