@@ -10,8 +10,9 @@
 void ForwardNames::add_definition(const std::string& name, const std::string& expression,
                                   uint64_t line, std::vector<std::string> uses)
 {
-    by_name_.emplace(name, definitions_.size());
-    definitions_.push_back(Definition{name, expression, line, std::move(uses), State::Open, 0});
+    const auto added = by_name_.emplace(name, definitions_.size());
+    definitions_.push_back(
+        Definition{&added.first->first, expression, line, std::move(uses), State::Open, 0});
 }
 
 void ForwardNames::fail(uint64_t line, std::string message)
@@ -111,9 +112,9 @@ void ForwardNames::settle(size_t root)
         bool known = false;
         const uint16_t code = evaluate_text(definition.expression, labels_, value, known, &names);
         if (code == status::kNormal && known) {
-            const uint16_t added = add_symbol_label(labels_, definition.name, "", value);
+            const uint16_t added = add_symbol_label(labels_, *definition.name, "", value);
             if (added != status::kNormal) {
-                fail(definition.line, std::string(error_message_for(added)) + ": " + definition.name);
+                fail(definition.line, std::string(error_message_for(added)) + ": " + *definition.name);
             }
             definition.state = State::Settled;
             stack.pop_back();
@@ -237,7 +238,7 @@ void ForwardNames::explain(uint64_t first_line)
     if (open_values_.count(first_line) == 0) {
         for (const Definition& definition : definitions_) {
             if (definition.line == first_line && definition.state != State::Settled) {
-                start = Node{false, definition.name, first_line};
+                start = Node{false, *definition.name, first_line};
                 break;
             }
         }

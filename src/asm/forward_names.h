@@ -8,6 +8,7 @@
 // can be settled, the first of them in line order is explained: the name
 // that is defined nowhere, or the cycle of lines that need each other.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,7 +58,7 @@ public:
 private:
     enum class State : uint8_t { Open, Resolving, Settled, Waiting };
     struct Definition {
-        std::string name;
+        const std::string* name = nullptr;  // the key in by_name_
         std::string expression;
         uint64_t line = 0;
         std::vector<std::string> uses;  // until it is first settled
@@ -111,7 +112,7 @@ private:
     void fail_with_cycle(const std::vector<Step>& path, const Node& again);
 
     LabelStore& labels_;
-    std::vector<Definition> definitions_;  // in line order
+    std::deque<Definition> definitions_;  // in line order; a deque, as tens of thousands may come
     std::unordered_map<std::string, size_t> by_name_;
     std::unordered_map<uint64_t, OpenValue> open_values_;
     std::unordered_map<std::string, UnplacedLabel> unplaced_;

@@ -157,9 +157,11 @@ uint16_t evaluate_text(std::string_view text, const LabelStore& labels, uint16_t
                        bool& known, std::vector<std::string>* undefined_names)
 {
     uint16_t label_status = 0;
-    const std::string numeric = with_character_values(text);
-    const uint16_t result =
-        evaluate_expression(labels, numeric, label_status, value, undefined_names);
+    // Most texts hold no character constant and are read as they stand.
+    const bool quoted = text.find_first_of("\"'") != std::string_view::npos;
+    const std::string numeric = quoted ? with_character_values(text) : std::string();
+    const uint16_t result = evaluate_expression(labels, quoted ? std::string_view(numeric) : text,
+                                                label_status, value, undefined_names);
     known = label_status == status::kLabelsKnown;
     return result;
 }
