@@ -6,7 +6,6 @@
 #include "symbols/error_messages.h"
 #include "symbols/status_codes.h"
 
-
 void ForwardNames::add_definition(const std::string& name, const std::string& expression,
                                   uint64_t line, std::vector<std::string> uses)
 {
@@ -40,13 +39,17 @@ std::vector<size_t> ForwardNames::to_settle(const std::vector<std::string>& name
         if (at == by_name_.end()) {
             continue;
         }
-        const Definition& definition = definitions_[at->second];
-        if (definition.state == State::Open ||
-            (definition.state == State::Waiting && definition.walk != walk_)) {
+        if (may_settle(definitions_[at->second])) {
             found.push_back(at->second);
         }
     }
     return found;
+}
+
+bool ForwardNames::may_settle(const Definition& definition) const
+{
+    return definition.state == State::Open ||
+           (definition.state == State::Waiting && definition.walk != walk_);
 }
 
 uint16_t ForwardNames::evaluate(std::string_view text, uint16_t& value, bool& known)
@@ -85,6 +88,9 @@ void ForwardNames::settle(size_t root)
         std::vector<size_t> needs;
         size_t next = 0;
     };
+    if (!may_settle(definitions_[root])) {
+        return;  // settled meanwhile, as what another one needed
+    }
     std::vector<Frame> stack;
     // A definition's first needs are the names its line was found to use,
     // which spares evaluating it once more before they are settled.
@@ -99,9 +105,7 @@ void ForwardNames::settle(size_t root)
         Frame& top = stack.back();
         if (top.next < top.needs.size()) {
             const size_t index = top.needs[top.next++];
-            Definition& needed = definitions_[index];
-            if (needed.state == State::Open ||
-                (needed.state == State::Waiting && needed.walk != walk_)) {
+            if (may_settle(definitions_[index])) {
                 open(index);
             }
             continue;
@@ -114,7 +118,8 @@ void ForwardNames::settle(size_t root)
         if (code == status::kNormal && known) {
             const uint16_t added = add_symbol_label(labels_, *definition.name, "", value);
             if (added != status::kNormal) {
-                fail(definition.line, std::string(error_message_for(added)) + ": " + *definition.name);
+                fail(definition.line,
+                     std::string(error_message_for(added)) + ": " + *definition.name);
             }
             definition.state = State::Settled;
             stack.pop_back();
@@ -158,10 +163,7 @@ bool ForwardNames::settle_all()
 {
     ++walk_;
     for (size_t index = 0; index < definitions_.size() && !failed_; ++index) {
-        const State state = definitions_[index].state;
-        if (state == State::Open || state == State::Waiting) {
-            settle(index);
-        }
+        settle(index);
     }
     if (failed_) {
         return false;

@@ -99,6 +99,8 @@ private:
 
     void fail(uint64_t line, std::string message);
     std::vector<std::string> undefined_names(std::string_view text) const;
+    // Open, or found Waiting in an earlier walk: worth trying now.
+    bool may_settle(const Definition& definition) const;
     // Definitions among names that may still be settled: not tried in this walk.
     std::vector<size_t> to_settle(const std::vector<std::string>& names) const;
     void settle(size_t root);

@@ -31,6 +31,8 @@ TEST(ForwardNamesEndToEnd, ValuesThatNeedLaterLinesAreComputed)
         {"DS of a label after a later ORG",
          "ORG &H7000\r\nRTN\r\nDS A\r\nORG &H7004\r\nB: RTN\r\nA: EQU B-&H7002\r\n",
          std::string("\xF7\0\0\0\xF7", 5)},
+        {"DS of two later names, one needing the other",
+         "ORG 0\r\nDS A+B\r\nRTN\r\nA: EQU B+1\r\nB: EQU 2\r\n", std::string("\0\0\0\0\0\xF7", 6)},
         {"a division by a name defined later", "ORG 0\r\nRTN\r\nDS A\r\nA: EQU 10/B\r\nB: EQU 5\r\n",
          std::string("\xF7\0\0", 3)},
     };
