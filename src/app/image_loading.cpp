@@ -199,7 +199,7 @@ int load_image(RunContext& ctx)
     const std::string form = options.from_form.empty() && piped ? "bin" : options.from_form;
     const ImageReader reader =
         form.empty() ? reader_for_extension(upper_extension) : reader_for_form(form);
-    warn_raw_only_options(ctx, !assembly && reader == reader_for_form("bin"));
+    warn_raw_only_options(ctx, !assembly && reads_raw_binary(reader));
     if (!(assembly ? load_assembly(ctx) : read_source(ctx, reader)) || !check_image(ctx)) {
         return kLoadFailed;
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/hex_formats.h"
 #include "formats/hex_pairs.h"
 #include "formats/source_checks.h"
 #include "formats/text_format.h"
@@ -185,6 +186,7 @@ ReadOutcome read_hex_dump(InputSource& source, const ReaderOptions& options)
     if (!options.load_addresses.empty()) {
         image.execute_address = options.load_addresses[0];
     }
+    warn_unread_load_addresses(options, 1, kHexAddressRule, outcome);
     outcome.loaded = true;
     return outcome;
 }

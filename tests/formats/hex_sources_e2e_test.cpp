@@ -131,6 +131,9 @@ TEST(HexSourcesEndToEnd, SourcesByExtensionAndLook)
         {"a.ihx", intel, {}, 0, "Bin File Created.\n", "", "ABCD"},
         {"a.IHEX", " \r\n" + intel, {}, 0, "Bin File Created.\n", "", "ABCD"},
         {"r.ihx", "AB", {"/adr", "0"}, 0, "Bin File Created.\n", "", "AB"},
+        // A raw source by its extension is cut by --skip without a word.
+        {"k.dat", "ABCDEF", {"/adr", "0", "--skip", "2"}, 0, "Bin File Created.\n", "", "CDEF"},
+        {"k.bin", "ABCDEF", {"/adr", "0", "--length", "2"}, 0, "Bin File Created.\n", "", "AB"},
     };
     for (const Reading& c : cases) {
         expect_reading(c);
@@ -231,6 +234,11 @@ TEST(HexSourcesEndToEnd, DumpLinesByAddress)
         {"w.dmp", "ABCD\nwords\n", {"--from", "xxd"}, 1,
          "words\nLine 2:Illigal Address (a line of a dump begins with its address)\n",
          "hd61dis: w.dmp:2: Illigal Address (a line of a dump begins with its address)\n", ""},
+        {"x.dmp", "00007000: 4142  AB\n", {"--from", "xxd", "/adr", "0x7001", "0x7000"}, 0,
+         "Bin File Created.\n",
+         "hd61dis: warning: x.dmp: /adr values after the first are ignored: the first is the "
+         "execute address, and the lines give the rest\n",
+         "AB"},
         {"o.dmp", "00000000: 414 \n", {"--from", "xxd"}, 1,
          "00000000: 414 \nLine 1:Illigal data (an odd number of digits)\n",
          "hd61dis: o.dmp:1: Illigal data (an odd number of digits)\n", ""},
