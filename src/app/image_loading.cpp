@@ -64,6 +64,23 @@ bool open_source(RunContext& ctx, InputSource& source, std::string& piped)
     return true;
 }
 
+// "--skip" and "--length" cut a raw binary; other forms read all of theirs.
+void warn_raw_only_options(RunContext& ctx, bool raw)
+{
+    const RunOptions& options = ctx.options;
+    if (raw) {
+        return;
+    }
+    if (options.skip != 0) {
+        print_run_warning(ctx, "--skip: %s is not read as a raw binary; the option is ignored",
+                          options.source_name.c_str());
+    }
+    if (options.length_limit != UINT64_MAX) {
+        print_run_warning(ctx, "--length: %s is not read as a raw binary; the option is ignored",
+                          options.source_name.c_str());
+    }
+}
+
 // Reads the source with the reader its extension chose into ctx.image,
 // printing what the reader reports. False after a failure message.
 bool read_source(RunContext& ctx, ImageReader reader)
@@ -83,6 +100,8 @@ bool read_source(RunContext& ctx, ImageReader reader)
                                 options.length_limit};
     ReadOutcome read = reader(source, reading);
     close_source(source);
+    // Known only now: an ".IHX" source is a raw binary unless it holds Intel HEX.
+    warn_raw_only_options(ctx, read.read_raw);
     print_run_report(ctx, read.report);
     if (!read.loaded) {
         name_read_failure(ctx, read.refusal);
@@ -128,23 +147,6 @@ bool name_output(RunContext& ctx, std::string& upper_extension)
     }
     ctx.output_name = options.chosen_output;
     return true;
-}
-
-// "--skip" and "--length" cut a raw binary; other forms read all of theirs.
-void warn_raw_only_options(RunContext& ctx, bool raw)
-{
-    const RunOptions& options = ctx.options;
-    if (raw) {
-        return;
-    }
-    if (options.skip != 0) {
-        print_run_warning(ctx, "--skip: %s is not read as a raw binary; the option is ignored",
-                          options.source_name.c_str());
-    }
-    if (options.length_limit != UINT64_MAX) {
-        print_run_warning(ctx, "--length: %s is not read as a raw binary; the option is ignored",
-                          options.source_name.c_str());
-    }
 }
 
 }  // namespace
@@ -199,7 +201,9 @@ int load_image(RunContext& ctx)
     const std::string form = options.from_form.empty() && piped ? "bin" : options.from_form;
     const ImageReader reader =
         form.empty() ? reader_for_extension(upper_extension) : reader_for_form(form);
-    warn_raw_only_options(ctx, !assembly && reads_raw_binary(reader));
+    if (assembly) {
+        warn_raw_only_options(ctx, false);
+    }
     if (!(assembly ? load_assembly(ctx) : read_source(ctx, reader)) || !check_image(ctx)) {
         return kLoadFailed;
     }

@@ -76,11 +76,6 @@ ImageReader reader_for_form(const std::string& form)
     return nullptr;
 }
 
-bool reads_raw_binary(ImageReader reader)
-{
-    return reader == read_binary || reader == read_raw_source;
-}
-
 ImageWriter writer_for_conversion(ConversionTarget conversion)
 {
     for (const auto& entry : kWriters) {

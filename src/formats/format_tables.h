@@ -14,10 +14,6 @@ ImageReader reader_for_extension(const std::string& upper_extension);
 // "pj", "ihex", "txt", "bmp", "xxd"); null for any other name.
 ImageReader reader_for_form(const std::string& form);
 
-// Whether reader takes its source as a raw binary, so that "--skip" and
-// "--length" apply.
-bool reads_raw_binary(ImageReader reader);
-
 // Null for ConversionTarget::None and for ConversionTarget::DbSource: DB
 // lines are rendered by the data-area renderer, above the formats, and the
 // run calls that writer itself.

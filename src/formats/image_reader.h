@@ -32,6 +32,7 @@ struct ReadOutcome {
     WorkImage image;      // whole only when loaded
     Report report;        // the messages of the reading, in the order they arose
     Refusal refusal;      // empty when the reader named its refusal in the report itself
+    bool read_raw = false;  // the bytes were read as a raw binary, cut by --skip and --length
 };
 
 // The reader refuses its source: the message and a line end on the

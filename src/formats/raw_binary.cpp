@@ -8,6 +8,7 @@
 ReadOutcome read_binary(InputSource& source, const ReaderOptions& options)
 {
     ReadOutcome outcome;
+    outcome.read_raw = true;
     if (!take_load_addresses(options, outcome)) {
         return outcome;
     }

@@ -21,6 +21,9 @@ void fill(const TempFolder& folder)
     for (const auto& args : conversions) {
         ASSERT_EQ(folder.run(args).exit_status, 0);
     }
+    // ".IHX" holds Intel HEX when it begins with ':', else a raw binary.
+    folder.write("intel.ihx", folder.read("intel.hex"));
+    folder.write("raw.ihx", example_file("demo.bin"));
 }
 
 struct Case {
@@ -85,6 +88,11 @@ TEST(IgnoredInput, OptionsThatDoNotApplyToTheSource)
          {"demo.s", "--from", "asm", "/b", "-o", "p.bin"}, "p.bin",
          "hd61dis: warning: --skip: demo.s is not read as a raw binary; the option is ignored\n"
          "hd61dis: warning: --length: demo.s is not read as a raw binary; the option is ignored\n"},
+        {"--skip with an .ihx source of Intel HEX", "", {"intel.ihx", "--skip", "4", "/b", "-o", "p.bin"},
+         {"intel.ihx", "/b", "-o", "p.bin"}, "p.bin",
+         "hd61dis: warning: --skip: intel.ihx is not read as a raw binary; the option is ignored\n"},
+        {"--skip with a raw .ihx source cuts it", "", {"raw.ihx", "/adr", "0x7000", "--skip", "1", "-o", "out.lst", "-q"},
+         {"raw.ihx", "--from", "bin", "/adr", "0x7000", "--skip", "1", "-o", "out.lst", "-q"}, "out.lst", ""},
     };
     for (const Case& c : cases) {
         check(c);
