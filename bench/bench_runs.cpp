@@ -74,11 +74,17 @@ std::string chained_equ_source(bool hostile)
 {
     constexpr int kNames = 32000;
     std::string text = "ORG &H7000\r\n";
-    const auto link = [](int i) {
-        return "N" + std::to_string(i) + ": EQU " +
-               (i + 1 == kNames ? std::string("0") : "N" + std::to_string(i + 1) + "+1") + "\r\n";
+    // Built by appending: the compiler misreads "N" + std::to_string(...) as an overlapping copy.
+    const auto link = [&text](int i) {
+        text.append(1, 'N').append(std::to_string(i)).append(": EQU ");
+        if (i + 1 == kNames) {
+            text.append("0");
+        } else {
+            text.append(1, 'N').append(std::to_string(i + 1)).append("+1");
+        }
+        text.append("\r\n");
     };
-    for (int k = 0; k < kNames; ++k) text += link(hostile ? k : kNames - 1 - k);
+    for (int k = 0; k < kNames; ++k) link(hostile ? k : kNames - 1 - k);
     return text + "LDW $0,N0\r\nRTN\r\n";
 }
 
