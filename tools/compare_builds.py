@@ -10,7 +10,11 @@ Every third case is drawn from a generator of its own (source forms such as
 PJ HEX and BMP pictures, damaged text sources, oversized binaries, unusual
 names), so that the other cases stay the same whatever it draws.
 
-    tools/compare_builds.py OLD_BINARY NEW_BINARY [--cases N] [--seed S] [--errors]
+    tools/compare_builds.py OLD_BINARY NEW_BINARY [--cases N] [--seed S] [--errors] [--trace]
+
+With --trace the cases of the main generator are traced runs ("--trace"
+from the start address, further entries and jump tables, with the
+switches a traced run takes).
 
 Prints each difference (at most --show of them) and exits 1 when there is
 any. Use it before and after a change that must not alter outputs.
@@ -34,6 +38,15 @@ SWITCH_SETS = [
     ["/lo", "/m"], ["/s", "/d", "/lo"], ["/s", "/d1", "/m"], ["/s", "/d1", "/nc", "/lo"],
     ["/w", "/lo"], ["/w", "/m", "/nc"], ["/w", "&H100", "/m", "/lo"], ["/w", "&H20", "/s", "/d"],
     ["/lv0", "/ntab"], ["/lv0", "/nc", "/ntab", "/m"], ["/s", "/lo", "/m", "/ntab"],
+]
+
+# With --trace: the switches that a traced run takes, each case traced
+# from its start address and perhaps from further entries and a jump table.
+TRACE_SWITCH_SETS = [
+    [], ["/nc"], ["/lo"], ["/ntab"], ["/lv0"], ["/w"], ["/w", "&H40"], ["/img"],
+    ["/nc", "/lo", "/ntab"], ["--xref"], ["--xref", "/nc"], ["/nc", "--exact", "--verify"],
+    ["/nc", "--verify"], ["--export-symbols", "x.sym"], ["--graph", "g.dot"], ["--strict"],
+    ["/w", "/nc", "--xref"],
 ]
 
 CONVERSIONS = [
@@ -193,7 +206,19 @@ def text_form(rng, image, start):
     return "p.bas", body.encode()
 
 
-def make_case(rng, index):
+def trace_switches(rng, start, size):
+    """The options of a traced run of an image of size bytes at start."""
+    args = ["--trace", "--entry", "&H{:04X}".format(start)]
+    for _ in range(rng.randrange(3)):
+        args += ["--entry", "&H{:04X}".format(start + rng.randrange(size))]
+    if size >= 4 and rng.randrange(3) == 0:
+        first = start + rng.randrange(size - 3)
+        last = min(first + 2 * rng.randrange(1, 9) - 1, start + size - 1)
+        args += ["--jump-table", "&H{:04X},&H{:04X}".format(first, last)]
+    return args + rng.choice(TRACE_SWITCH_SETS)
+
+
+def make_case(rng, index, trace=False):
     start = rng.choice([0, 0x7000, 0xF000, 0xFF00, rng.randrange(0x10000)])
     size = rng.choice([1, 2, 3, 5, 17, 300, 2048, 0x10000 - start])
     size = max(1, min(size, 0x10000 - start))
@@ -210,7 +235,7 @@ def make_case(rng, index):
     args = [name, "/adr", "&H{:04X}".format(start)]
     if execute:
         args.append("&H{:04X}".format(execute))
-    args += rng.choice(SWITCH_SETS)
+    args += trace_switches(rng, start, size) if trace else rng.choice(SWITCH_SETS)
     return files, args
 
 
@@ -361,12 +386,14 @@ def main():
     # Long options to add to every case, as one shell-quoted string
     # (--extra=--xref, --extra='--eol lf').
     parser.add_argument("--extra", default="")
+    # Every case of the main generator a traced run (the others as they are).
+    parser.add_argument("--trace", action="store_true")
     options = parser.parse_args()
     extra = shlex.split(options.extra)
     rng = random.Random(options.seed)
     differences = 0
     for index in range(options.cases):
-        files, args = make_case(rng, index)
+        files, args = make_case(rng, index, options.trace)
         if index % 3 == 2:
             files, args = extra_case(random.Random(options.seed * 7919 + index))
         args = args + extra

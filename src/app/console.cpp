@@ -1,6 +1,7 @@
 #include "app/console.h"
 
 #include <cstdarg>
+#include <string>
 
 namespace {
 
@@ -14,7 +15,9 @@ void write_formatted(std::ostream& stream, const char* format, va_list args)
 // that it stands in order with the console on a terminal.
 void write_line(std::ostream& stream, const char* prefix, const std::string& text)
 {
-    stream << prefix << text << '\n';
+    std::string line = prefix;
+    line.append(text).push_back('\n');
+    stream.write(line.data(), static_cast<std::streamsize>(line.size()));
     stream.flush();
 }
 
@@ -55,6 +58,17 @@ void print_warning(std::ostream& diagnostics, const char* format, ...)
 unsigned print_report(std::ostream& console, std::ostream& diagnostics, const Report& report,
                       bool quiet)
 {
+    // Lines for the diagnostics stream that follow each other are sent
+    // together: a report may hold hundreds of warnings, and the stream is
+    // unbuffered, so each part of each line would cost a write of its own.
+    std::string pending;
+    const auto send_pending = [&]() {
+        if (!pending.empty()) {
+            diagnostics.write(pending.data(), static_cast<std::streamsize>(pending.size()));
+            diagnostics.flush();
+            pending.clear();
+        }
+    };
     unsigned warnings = 0;
     for (const ReportLine& line : report) {
         switch (line.channel) {
@@ -64,14 +78,18 @@ unsigned print_report(std::ostream& console, std::ostream& diagnostics, const Re
             }
             [[fallthrough]];
         case ReportChannel::Console:
+            send_pending();
             console.write(line.text.data(), static_cast<std::streamsize>(line.text.size()));
             break;
         case ReportChannel::Warning:
-            write_line(diagnostics, kWarningPrefix, line.text);
+            pending.append(kWarningPrefix).append(line.text).push_back('\n');
             ++warnings;
             break;
-        case ReportChannel::Diagnostic: write_line(diagnostics, kDiagnosticPrefix, line.text); break;
+        case ReportChannel::Diagnostic:
+            pending.append(kDiagnosticPrefix).append(line.text).push_back('\n');
+            break;
         }
     }
+    send_pending();
     return warnings;
 }

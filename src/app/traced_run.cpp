@@ -56,9 +56,14 @@ bool prepare_traced_run(RunContext& ctx, TraceResult& result)
     request.jump_tables = ctx.options.jump_tables;
     request.options = step_options(ctx, false);
     result = trace_code(ctx.image, ctx.labels, request);
+    // As one report, whose lines go out together.
+    Report warnings;
+    warnings.reserve(result.warnings.size());
     for (const TraceWarning& warning : result.warnings) {
-        print_run_warning(ctx, "%s: %s", ctx.options.source_name.c_str(), warning.text.c_str());
+        warnings.push_back(
+            ReportLine{ReportChannel::Warning, ctx.options.source_name + ": " + warning.text});
     }
+    print_run_report(ctx, warnings);
     if (result.entry_points.empty()) {
         refuse(ctx, "--trace",
                "no entry point inside the image: give an execute address (/adr START EXEC), "

@@ -1,6 +1,7 @@
 #include "dataareas/data_rendering.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "dataareas/picture_extraction.h"
@@ -141,77 +142,60 @@ bool is_string_character(uint8_t value)
     return value >= 0x20 && value <= 0xE0 && value != 0x22 && (value < 0x80 || value > 0x9F);
 }
 
-// Writes the collected text (at most kStringLimit characters) as one DB
-// line with its first four bytes; in a listing, continuation lines show the
-// remaining bytes four at a time.
-void finish_string(DataOutput& out, DataLine& line, const std::string& text)
+// Writes the text (length characters of the image, at most kStringLimit)
+// as one DB line with its first four bytes; in a listing, continuation
+// lines show the remaining bytes four at a time.
+void finish_string(DataOutput& out, DataLine& line, const uint8_t* text, int length)
 {
-    const int length = static_cast<int>(text.size());
     char quoted[kStringLimit + 2];
     quoted[0] = '"';
-    text.copy(quoted + 1, text.size());
-    quoted[text.size() + 1] = '"';
-    line.operands = std::string_view(quoted, text.size() + 2);
+    std::memcpy(quoted + 1, text, static_cast<size_t>(length));
+    quoted[length + 1] = '"';
+    line.operands = std::string_view(quoted, static_cast<size_t>(length) + 2);
     int shown = std::min(length, 4);
-    for (int j = 0; j < shown; ++j) {
-        line.bytes[j] = static_cast<uint8_t>(text[static_cast<size_t>(j)]);
-    }
+    std::memcpy(line.bytes, text, static_cast<size_t>(shown));
     line.byte_count = shown;
     write_data_line(out, line);
-
+    if (out.layout.source) {
+        return;
+    }
     line.label = nullptr;
     line.mnemonic = "";
     line.operands = "";
     while (shown < length) {
         line.address = static_cast<uint16_t>(line.address + line.byte_count);
         line.byte_count = std::min(length - shown, 4);
-        if (!out.layout.source) {
-            for (int j = 0; j < line.byte_count; ++j) {
-                line.bytes[j] = static_cast<uint8_t>(text[static_cast<size_t>(shown + j)]);
-            }
-            write_data_line(out, line);
-        }
+        std::memcpy(line.bytes, text + shown, static_cast<size_t>(line.byte_count));
+        write_data_line(out, line);
         shown += line.byte_count;
     }
 }
 
+// The area's characters in lines of up to kStringLimit, each ended early
+// by a label after it; every other byte in DB lines. The bytes are read
+// straight from the image: an area piece lies inside it.
 void render_string(DataOutput& out, uint32_t offset, uint32_t count)
 {
-    std::string text;  // the characters of the string being collected
-    DataLine line;     // the line that they begin
-    uint32_t waiting = 0;  // other bytes not yet written
+    const uint8_t* const bytes = out.image.bytes.data() + offset;
     uint32_t i = 0;
     while (i < count) {
-        const uint8_t value = image_byte(out, offset + i);
-        if (!is_string_character(value)) {
-            if (!text.empty()) {
-                finish_string(out, line, text);
-                text.clear();
+        if (!is_string_character(bytes[i])) {
+            const uint32_t first = i;
+            while (i < count && !is_string_character(bytes[i])) {
+                ++i;
             }
-            ++waiting;
-            ++i;
+            render_db_lines(out, offset + first, offset + i - 1);
             continue;
         }
-        if (waiting > 0) {
-            render_db_lines(out, offset + i - waiting, offset + i - 1);
-            waiting = 0;
-        }
-        if (text.empty()) {
-            line = line_at(out, address_of(out, offset + i), "DB");
-        }
-        text += static_cast<char>(value);
-        ++i;
-        if (has_label_at(out, address_of(out, offset + i)) ||
-            static_cast<int>(text.size()) >= kStringLimit) {
-            finish_string(out, line, text);
-            text.clear();
-        }
-    }
-    if (waiting > 0) {
-        render_db_lines(out, offset + i - waiting, offset + i - 1);
-    }
-    if (!text.empty()) {
-        finish_string(out, line, text);
+        DataLine line = line_at(out, address_of(out, offset + i), "DB");
+        const uint32_t first = i;
+        // Each character's following address is looked up (which marks the
+        // label there used), up to the one that ends the line.
+        do {
+            ++i;
+        } while (!has_label_at(out, address_of(out, offset + i)) && i - first < kStringLimit &&
+                 i < count && is_string_character(bytes[i]));
+        finish_string(out, line, bytes + first, static_cast<int>(i - first));
     }
 }
 
