@@ -15,6 +15,10 @@ struct AddressLayout {
     uint16_t word_end = 0;   // the last word-wide address; 0 for none
     uint16_t word_last = 0;  // the passes end past this address in the word-wide area
     uint32_t size = 0;       // bytes of the image
+    // The first byte-wide address and its offset, worked out once, as every
+    // traced instruction and target asks for an offset.
+    uint32_t byte_first = 0;
+    uint32_t byte_base = 0;
 
     static AddressLayout of(const WorkImage& image, const StepOptions& options)
     {
@@ -24,6 +28,9 @@ struct AddressLayout {
         layout.word_end = options.word_area_end;
         layout.word_last = options.word_area_last;
         layout.size = image.size();
+        const bool has_words = layout.word_end != 0 && layout.start <= layout.word_end;
+        layout.byte_first = has_words ? uint32_t{layout.word_end} + 1 : layout.start;
+        layout.byte_base = has_words ? 2u * (uint32_t{layout.word_end} + 1 - layout.start) : 0;
         return layout;
     }
 
@@ -39,25 +46,19 @@ struct AddressLayout {
             }
             offset = 2u * (address - start);
         } else {
-            if (address < bytes_first() || address > end) {
+            if (address < byte_first || address > end) {
                 return -1;
             }
-            offset = bytes_base() + (address - bytes_first());
+            offset = byte_base + (address - byte_first);
         }
         return offset < size ? static_cast<int32_t>(offset) : -1;
     }
 
     uint16_t address_of(uint32_t offset) const
     {
-        if (offset < bytes_base()) {
+        if (offset < byte_base) {
             return static_cast<uint16_t>(start + offset / 2);
         }
-        return static_cast<uint16_t>(bytes_first() + (offset - bytes_base()));
+        return static_cast<uint16_t>(byte_first + (offset - byte_base));
     }
-
-private:
-    bool has_words() const { return word_end != 0 && start <= word_end; }
-    // The first byte-wide address and its offset.
-    uint32_t bytes_first() const { return has_words() ? uint32_t{word_end} + 1 : start; }
-    uint32_t bytes_base() const { return has_words() ? 2u * (uint32_t{word_end} + 1 - start) : 0; }
 };

@@ -5,6 +5,7 @@
 #include "disasm/line_buffer.h"
 #include "formats/number_text.h"
 #include "formats/text_format.h"
+#include "trace/role_runs.h"
 
 namespace {
 
@@ -29,17 +30,8 @@ CodeMap code_map_of(const TraceResult& result)
     const ByteRole* const roles = result.roles.data();
     for (uint32_t p = 0; p < size;) {
         const MapKind kind = kind_of(roles[p]);
-        uint32_t end = p + 1;
-        if (kind == MapKind::Code) {
-            while (end < size && (roles[end] == ByteRole::Instruction ||
-                                  roles[end] == ByteRole::InstructionStart)) {
-                ++end;
-            }
-        } else {
-            while (end < size && roles[end] == roles[p]) {
-                ++end;
-            }
-        }
+        const uint32_t end = kind == MapKind::Code ? end_of_code(roles, p + 1, size)
+                                                   : end_of_role(roles, p + 1, size, roles[p]);
         map.ranges.push_back(
             MapRange{result.layout.address_of(p), result.layout.address_of(end - 1), kind});
         const uint32_t bytes = end - p;
@@ -58,32 +50,29 @@ std::string code_map_text(const CodeMap& map, const char* prefix)
     // A map can hold thousands of ranges, so its lines are put together
     // without printf.
     std::string text;
-    text.reserve(32 * (map.ranges.size() + 4));
     const auto line = [&](const std::string& body) {
         text += prefix;
         text += body;
         text += "\r\n";
     };
     line(" CODE MAP");
+    // Each range line is written in place, in room made for the longest.
+    constexpr size_t kLongestRange = sizeof "&H0000-&H0000 jump table\r\n" - 1;
     const size_t prefix_size = std::strlen(prefix);
+    const size_t written = text.size();
+    text.resize(written + map.ranges.size() * (prefix_size + kLongestRange));
+    char* end = text.data() + written;
     for (const MapRange& range : map.ranges) {
-        char line[48];
-        char* end = line;
-        if (prefix_size < 8) {
-            std::memcpy(end, prefix, prefix_size);
-            end += prefix_size;
-        } else {
-            text += prefix;
-        }
-        end = write_hex4(put_literal(end, "&H"), range.first);
+        std::memcpy(end, prefix, prefix_size);
+        end = write_hex4(put_literal(end + prefix_size, "&H"), range.first);
         end = write_hex4(put_literal(end, "-&H"), range.last);
         switch (range.kind) {
         case MapKind::Code: end = put_literal(end, " code\r\n"); break;
         case MapKind::JumpTable: end = put_literal(end, " jump table\r\n"); break;
         case MapKind::Data: end = put_literal(end, " data\r\n"); break;
         }
-        text.append(line, static_cast<size_t>(end - line));
     }
+    text.resize(static_cast<size_t>(end - text.data()));
     line(format_text(" CODE BYTES      = %u", map.code_bytes));
     line(format_text(" DATA BYTES      = %u (JUMP TABLES %u)", map.data_bytes, map.table_bytes));
     line(format_text(" ENTRY POINTS    = %u", map.entry_points));

@@ -1,6 +1,7 @@
 #include "trace/code_trace.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "disasm/family_decoders.h"
 #include "disasm/family_table.h"
@@ -31,17 +32,48 @@ bool ends_path(const Step& step)
     }
 }
 
-// First bytes whose instruction refers to no address and goes on to the
-// next (before any ",JR" suffix, which bit 7 of the second byte adds).
+// The length of each instruction that refers to no address and goes on to
+// the next, by its first byte and bits 7 to 5 of its second (bit 7 adds the
+// ",JR" suffix where the family takes one; bits 6 and 5 choose the
+// length); 0 for every other instruction.
 struct PlainTable {
-    bool goes_on[256] = {};
+    uint8_t length[256][8] = {};
     PlainTable()
     {
         for (unsigned b0 = 0; b0 < 256; ++b0) {
             const Family family = kFamilyTable[b0];
             const bool ends = family == Family::JumpRegister || family == Family::JumpIndirect ||
                               (family == Family::Return && (b0 & 7) == 7) || b0 == 0xFD;
-            goes_on[b0] = !flow_info(static_cast<uint8_t>(b0)).refers && !ends;
+            const FlowInfo& info = flow_info(static_cast<uint8_t>(b0));
+            if (info.refers || ends) {
+                continue;
+            }
+            for (unsigned high = 0; high < 8; ++high) {
+                const bool suffixed = (high & 4) != 0 && info.suffix;
+                const uint8_t size = info.length[(high & 3) == 3 ? 1 : 0];
+                length[b0][high] = suffixed || size > 4 ? 0 : size;
+            }
+        }
+    }
+};
+
+// The roles of an instruction's first four bytes as one word: which of
+// them the instruction takes, by its length, and the roles it gives them.
+struct RoleWords {
+    uint32_t taken[5] = {};
+    uint32_t marks[5] = {};
+    RoleWords()
+    {
+        for (unsigned length = 1; length <= 4; ++length) {
+            uint8_t taken_bytes[4] = {};
+            uint8_t mark_bytes[4] = {};
+            for (unsigned k = 0; k < length; ++k) {
+                taken_bytes[k] = 0xFF;
+                mark_bytes[k] = static_cast<uint8_t>(k == 0 ? ByteRole::InstructionStart
+                                                            : ByteRole::Instruction);
+            }
+            std::memcpy(&taken[length], taken_bytes, 4);
+            std::memcpy(&marks[length], mark_bytes, 4);
         }
     }
 };
@@ -297,43 +329,43 @@ bool Tracer::take_instruction(uint16_t address, Step& step)
 uint16_t Tracer::take_plain_run(uint16_t address)
 {
     static const PlainTable kPlain;
+    static const RoleWords kRoles;
     if (options_.word_area_end != 0) {
         return address;
     }
     const bool areas = !labels_.areas.empty();
     const uint32_t limit = image_.read_limit >= 4 ? image_.read_limit : 65536;
     const uint32_t fetch_end = std::min<uint32_t>(limit, image_.size());
+    // The next instruction must start below 0xFFFF and at most at the end.
+    const uint32_t next_end = std::min<uint32_t>(0xFFFE, image_.end_address);
     const uint8_t* const bytes = image_.bytes.data();
     ByteRole* const roles = result_.roles.data();
     uint32_t offset = offset_of(address);
-    for (;;) {
-        if (offset + 4 > fetch_end) {
-            break;
-        }
+    // Four bytes of the image and four roles are read at each offset.
+    while (offset + 4 <= fetch_end) {
         const uint8_t* const b = bytes + offset;
-        const FlowInfo& info = flow_info(b[0]);
-        if (!kPlain.goes_on[b[0]] || ((b[1] & 0x80) != 0 && info.suffix)) {
+        const uint32_t length = kPlain.length[b[0]][b[1] >> 5];
+        if (length == 0 || uint32_t{image_.start_address} + offset + length > next_end) {
             break;
         }
-        const uint32_t length = info.length[(b[1] & 0x60) == 0x60 ? 1 : 0];
-        const uint32_t next = uint32_t{image_.start_address} + offset + length;
-        if (next >= 0xFFFF || next > image_.end_address) {
-            break;
+        uint32_t word = 0;
+        std::memcpy(&word, roles + offset, 4);
+        if ((word & kRoles.taken[length]) != 0) {
+            break;  // a byte of it is traced already or lies in a jump table
         }
-        bool free = true;
-        for (uint32_t k = 0; k < length; ++k) {
-            free = free && roles[offset + k] == ByteRole::Data &&
-                   (!areas || data_area_at(labels_, static_cast<uint16_t>(
+        if (areas) {
+            bool free = true;
+            for (uint32_t k = 0; k < length; ++k) {
+                free = free && data_area_at(labels_, static_cast<uint16_t>(
                                                          image_.start_address + offset + k)) ==
-                                  nullptr);
+                                   nullptr;
+            }
+            if (!free) {
+                break;
+            }
         }
-        if (!free) {
-            break;
-        }
-        roles[offset] = ByteRole::InstructionStart;
-        for (uint32_t k = 1; k < length; ++k) {
-            roles[offset + k] = ByteRole::Instruction;
-        }
+        word |= kRoles.marks[length];
+        std::memcpy(roles + offset, &word, 4);
         offset += length;
     }
     return static_cast<uint16_t>(image_.start_address + offset);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "trace/role_runs.h"
+
 namespace {
 
 constexpr uint32_t kShortestString = 4;
@@ -11,16 +13,16 @@ bool string_character(uint8_t byte)
     return byte >= 0x20 && byte <= 0x7E && byte != 0x22;
 }
 
-// One bit per byte of the image: a label will stand there.
-std::vector<bool> label_positions(const WorkImage& image, const LabelStore& labels,
-                                  const TraceResult& result)
+// One flag per byte of the image: a label will stand there.
+std::vector<uint8_t> label_positions(const WorkImage& image, const LabelStore& labels,
+                                     const TraceResult& result)
 {
-    std::vector<bool> labelled(image.size());
+    std::vector<uint8_t> labelled(image.size());
     const auto mark = [&](uint16_t address) {
         const uint16_t offset = static_cast<uint16_t>(address - image.start_address);
         if (address >= image.start_address && address <= image.end_address &&
             offset < image.size()) {
-            labelled[offset] = true;
+            labelled[offset] = 1;
         }
     };
     for (const LabelEntry& entry : labels.entries) {
@@ -65,7 +67,7 @@ private:
 
 // The data first..last (offsets) between two pieces that are no data, in
 // pieces that a label or a string's edge ends.
-void plan_run(const WorkImage& image, const std::vector<bool>& labelled, uint32_t first,
+void plan_run(const WorkImage& image, const std::vector<uint8_t>& labelled, uint32_t first,
               uint32_t last, AreaPlan& plan)
 {
     const uint8_t* const bytes = image.bytes.data();
@@ -105,26 +107,34 @@ std::vector<DataArea> plan_data_areas(const WorkImage& image, const LabelStore& 
         return areas;
     }
     AreaPlan plan(image, areas);
-    const std::vector<bool> labelled = label_positions(image, labels, result);
+    const std::vector<uint8_t> labelled = label_positions(image, labels, result);
     const ByteRole* const roles = result.roles.data();
-    const bool no_areas = labels.areas.empty();
-    const auto free_data = [&](uint32_t offset) {
-        return roles[offset] == ByteRole::Data &&
-               (no_areas ||
-                data_area_at(labels, static_cast<uint16_t>(image.start_address + offset)) == nullptr);
-    };
     const uint32_t size = image.size();
-    for (uint32_t p = 0; p < size;) {
-        if (!free_data(p)) {
-            ++p;
-            continue;
+    if (labels.areas.empty()) {
+        // The data runs are the bytes of role Data, found a word at a time.
+        for (uint32_t p = end_of_traced(roles, 0, size); p < size;) {
+            const uint32_t end = end_of_role(roles, p + 1, size, ByteRole::Data);
+            plan_run(image, labelled, p, end - 1, plan);
+            p = end_of_traced(roles, end, size);
         }
-        uint32_t end = p + 1;
-        while (end < size && free_data(end)) {
-            ++end;
+    } else {
+        const auto free_data = [&](uint32_t offset) {
+            return roles[offset] == ByteRole::Data &&
+                   data_area_at(labels, static_cast<uint16_t>(image.start_address + offset)) ==
+                       nullptr;
+        };
+        for (uint32_t p = 0; p < size;) {
+            if (!free_data(p)) {
+                ++p;
+                continue;
+            }
+            uint32_t end = p + 1;
+            while (end < size && free_data(end)) {
+                ++end;
+            }
+            plan_run(image, labelled, p, end - 1, plan);
+            p = end;
         }
-        plan_run(image, labelled, p, end - 1, plan);
-        p = end;
     }
     for (const JumpTable& table : result.jump_tables) {
         if (!labels.areas.empty() && data_area_at(labels, table.first) != nullptr) {
