@@ -23,6 +23,7 @@
 #include "app/symbol_export_file.h"
 #include "app/traced_run.h"
 #include "asm/round_trip_check.h"
+#include "dataareas/data_rendering.h"
 #include "disasm/instruction_line.h"
 #include "formats/output_name.h"
 
@@ -71,12 +72,21 @@ bool set_window(RunContext& ctx)
     return from_execute;
 }
 
-void render_range(RunContext& ctx, BodyOutput& body, uint16_t first, uint16_t last)
+// The data of the image offsets first..last through data, which stays open
+// across the pieces of the final pass.
+void render_range(RunContext& ctx, RunDataLines& data, BodyOutput& body, uint16_t first,
+                  uint16_t last)
 {
-    render_data_range(ctx, first, last);
+    render_data_range(data.output(), first, last);
     note_piece(body, static_cast<uint16_t>(ctx.image.start_address + first),
                static_cast<uint32_t>(last) - first + 1, false, true);
     spill_body_text(ctx.state);
+}
+
+void render_range(RunContext& ctx, BodyOutput& body, uint16_t first, uint16_t last)
+{
+    RunDataLines data(ctx);
+    render_range(ctx, data, body, first, last);
 }
 
 // The present bytes of an instruction cut short by the end of the image,
@@ -93,7 +103,7 @@ void render_cut_piece(RunContext& ctx, BodyOutput& body, const Step& step)
 // What the final pass writes its instruction lines with.
 struct FinalPassLines {
     FinalPassLines(RunContext& ctx, std::string& text)
-        : names(ctx.labels), layout(body_layout_of(ctx)), buffer(text), watch(ctx)
+        : names(ctx.labels), layout(body_layout_of(ctx)), buffer(text), watch(ctx), data(ctx)
     {
         if (ctx.options.exact) {
             encoder = std::make_unique<InstructionEncoder>();
@@ -104,6 +114,9 @@ struct FinalPassLines {
     LineLayout layout;
     LineBuffer buffer;  // flushed before the data renderers add to the text
     SwallowWatch watch;  // the user's names that an instruction may hide
+    // The data renderers' output, made once for the pass: a traced listing
+    // has thousands of data pieces.
+    RunDataLines data;
     // "--exact": what tells the instructions whose text gives back their bytes.
     std::unique_ptr<InstructionEncoder> encoder;
     std::unique_ptr<RoundTripCheck> check;
@@ -125,7 +138,7 @@ void write_step(RunContext& ctx, BodyOutput& body, FinalPassLines& lines, const 
     if (step.kind == StepKind::DataPiece) {
         lines.buffer.flush();
         const uint16_t first = static_cast<uint16_t>(step.next.offset - step.shown);
-        render_range(ctx, body, first, static_cast<uint16_t>(step.next.offset - 1));
+        render_range(ctx, lines.data, body, first, static_cast<uint16_t>(step.next.offset - 1));
         return;
     }
     if (step.kind == StepKind::CutPiece && !step.word_area) {
@@ -338,7 +351,7 @@ int finish_body(RunContext& ctx, BodyOutput& body, const TraceResult* traced,
     } else {
         append_listing_trailer(ctx, body.text, body.file);
         if (traced != nullptr) {
-            body.text += traced_map_text(*traced, "");
+            write_traced_map(*traced, "", body.text, body.file);
         }
     }
     if (options.verify && !verify_source(ctx, verified_text, verified_bytes)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/command_line.h"
+#include "app/body_text.h"
 #include "app/console.h"
 #include "app/pass_steps.h"
 #include "app/run_messages.h"
@@ -150,6 +151,18 @@ std::string traced_map_text(const TraceResult& result, const char* prefix)
     std::string text = prefix;
     append_line_end(text);
     return text + code_map_text(code_map_of(result), prefix);
+}
+
+void write_traced_map(const TraceResult& result, const char* prefix, std::string& text,
+                      PendingOutput& file)
+{
+    text += prefix;
+    append_line_end(text);
+    append_code_map_text(code_map_of(result), prefix, text, [&file](std::string& part) {
+        if (part.size() >= kBodyChunk) {
+            write_output_part(file, part);
+        }
+    });
 }
 
 std::string call_graph_text(const RunContext& ctx, const TraceResult& result)

@@ -7,6 +7,7 @@
 // exactly the traced instructions.
 #include <string>
 
+#include "app/output_file.h"
 #include "app/run_context.h"
 #include "trace/code_trace.h"
 
@@ -35,6 +36,11 @@ bool traced_data_step(const RunContext& ctx, const TraceResult& result, Cursor c
 // The code map as the listing's last lines (prefix "") or as comment lines
 // of a source file (prefix ";"), each "\n" as CR LF.
 std::string traced_map_text(const TraceResult& result, const char* prefix);
+
+// The same lines appended to text, which goes to file whenever it has
+// grown to a chunk of the body, as the body's own text does.
+void write_traced_map(const TraceResult& result, const char* prefix, std::string& text,
+                      PendingOutput& file);
 
 // "--graph": the call graph of the trace as DOT text, nodes named by the
 // run's labels.

@@ -137,9 +137,23 @@ void render_bits(DataOutput& out, uint32_t offset, uint32_t count, uint16_t elem
     }
 }
 
+// The bytes a string line shows as characters, as a table: a string area
+// tests each of its bytes.
+struct StringCharacters {
+    bool shown[256] = {};
+    constexpr StringCharacters()
+    {
+        for (unsigned value = 0; value < 256; ++value) {
+            shown[value] =
+                value >= 0x20 && value <= 0xE0 && value != 0x22 && (value < 0x80 || value > 0x9F);
+        }
+    }
+};
+
 bool is_string_character(uint8_t value)
 {
-    return value >= 0x20 && value <= 0xE0 && value != 0x22 && (value < 0x80 || value > 0x9F);
+    static constexpr StringCharacters kCharacters;
+    return kCharacters.shown[value];
 }
 
 // Writes the text (length characters of the image, at most kStringLimit)

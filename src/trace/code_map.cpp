@@ -1,5 +1,6 @@
 #include "trace/code_map.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "disasm/line_buffer.h"
@@ -47,9 +48,16 @@ CodeMap code_map_of(const TraceResult& result)
 
 std::string code_map_text(const CodeMap& map, const char* prefix)
 {
+    std::string text;
+    append_code_map_text(map, prefix, text, [](std::string&) {});
+    return text;
+}
+
+void append_code_map_text(const CodeMap& map, const char* prefix, std::string& text,
+                          const std::function<void(std::string&)>& moved)
+{
     // A map can hold thousands of ranges, so its lines are put together
     // without printf.
-    std::string text;
     const auto line = [&](const std::string& body) {
         text += prefix;
         text += body;
@@ -59,22 +67,26 @@ std::string code_map_text(const CodeMap& map, const char* prefix)
     // Each range line is written in place, in room made for the longest.
     constexpr size_t kLongestRange = sizeof "&H0000-&H0000 jump table\r\n" - 1;
     const size_t prefix_size = std::strlen(prefix);
-    const size_t written = text.size();
-    text.resize(written + map.ranges.size() * (prefix_size + kLongestRange));
-    char* end = text.data() + written;
-    for (const MapRange& range : map.ranges) {
-        std::memcpy(end, prefix, prefix_size);
-        end = write_hex4(put_literal(end + prefix_size, "&H"), range.first);
-        end = write_hex4(put_literal(end, "-&H"), range.last);
-        switch (range.kind) {
-        case MapKind::Code: end = put_literal(end, " code\r\n"); break;
-        case MapKind::JumpTable: end = put_literal(end, " jump table\r\n"); break;
-        case MapKind::Data: end = put_literal(end, " data\r\n"); break;
+    for (size_t first = 0; first < map.ranges.size(); first += kMapBlock) {
+        const size_t count = std::min(kMapBlock, map.ranges.size() - first);
+        const size_t written = text.size();
+        text.resize(written + count * (prefix_size + kLongestRange));
+        char* end = text.data() + written;
+        for (size_t i = first; i < first + count; ++i) {
+            const MapRange& range = map.ranges[i];
+            std::memcpy(end, prefix, prefix_size);
+            end = write_hex4(put_literal(end + prefix_size, "&H"), range.first);
+            end = write_hex4(put_literal(end, "-&H"), range.last);
+            switch (range.kind) {
+            case MapKind::Code: end = put_literal(end, " code\r\n"); break;
+            case MapKind::JumpTable: end = put_literal(end, " jump table\r\n"); break;
+            case MapKind::Data: end = put_literal(end, " data\r\n"); break;
+            }
         }
+        text.resize(static_cast<size_t>(end - text.data()));
+        moved(text);
     }
-    text.resize(static_cast<size_t>(end - text.data()));
     line(format_text(" CODE BYTES      = %u", map.code_bytes));
     line(format_text(" DATA BYTES      = %u (JUMP TABLES %u)", map.data_bytes, map.table_bytes));
     line(format_text(" ENTRY POINTS    = %u", map.entry_points));
-    return text;
 }

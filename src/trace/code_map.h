@@ -2,7 +2,9 @@
 // The code map of a traced image: its ranges of code, data and jump
 // tables in address order, and the totals, as the lines that close a
 // traced listing.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,3 +31,10 @@ CodeMap code_map_of(const TraceResult& result);
 // The map as text: a title, one line per range ("&H7000-&H70FF code"),
 // then the totals, each line after prefix and ending in CR LF.
 std::string code_map_text(const CodeMap& map, const char* prefix);
+
+// The same lines appended to text, a block of at most kMapBlock range
+// lines at a time; after each block, moved(text) may take the text away
+// (to a file), so that a long map is never held whole.
+constexpr size_t kMapBlock = 128;
+void append_code_map_text(const CodeMap& map, const char* prefix, std::string& text,
+                          const std::function<void(std::string&)>& moved);

@@ -89,6 +89,10 @@ public:
         options_.split_at_call_labels = false;
         options_.operands = false;
         result_.roles.assign(image.size(), ByteRole::Data);
+        // Room for a record at every fourth byte, which few programs
+        // exceed: a block that large is mapped, and only the pages used
+        // are ever touched, where growing would copy every record so far.
+        result_.instructions.reserve(image.size() / 4);
     }
 
     void take_jump_table(const JumpTable& table);
@@ -120,13 +124,15 @@ private:
     {
         result_.warnings.push_back(TraceWarning{address, std::move(text)});
     }
-    void push(uint16_t address);
+    // Queues address, inside the image, unless it was queued before.
+    void push(uint16_t address) { push(address, offset_of(address)); }
+    void push(uint16_t address, uint32_t offset);
     // Decodes the instruction at address; false (after a warning) where the
     // path cannot go on there.
-    bool plain_step(uint16_t address, Step& step) const;
+    bool plain_step(uint16_t address, uint32_t offset, Step& step) const;
     uint16_t take_plain_run(uint16_t address);
     bool take_instruction(uint16_t address, Step& step);
-    bool overlaps(uint16_t address, const Step& step);
+    bool overlaps(uint16_t address, uint32_t offset, const Step& step);
     void follow(uint16_t address);
 
     const WorkImage& image_;
@@ -205,9 +211,8 @@ void Tracer::take_entry(uint16_t address)
     push(address);
 }
 
-void Tracer::push(uint16_t address)
+void Tracer::push(uint16_t address, uint32_t offset)
 {
-    const uint32_t offset = offset_of(address);
     if (!queued_[offset]) {
         queued_[offset] = true;
         work_.push_back(address);
@@ -216,9 +221,8 @@ void Tracer::push(uint16_t address)
 
 // An instruction is taken only where none of its bytes is traced already
 // and none lies in a data area: the first decoding stands.
-bool Tracer::overlaps(uint16_t address, const Step& step)
+bool Tracer::overlaps(uint16_t address, uint32_t offset, const Step& step)
 {
-    const uint32_t offset = offset_of(address);
     for (uint32_t k = 1; k < step.length; ++k) {
         const ByteRole role = result_.roles[offset + k];
         if (role == ByteRole::InstructionStart || role == ByteRole::Instruction) {
@@ -242,9 +246,8 @@ bool Tracer::overlaps(uint16_t address, const Step& step)
 // Most instructions refer to nothing: their length and family come from
 // the decoders' summary by first byte, as the analysis passes take them,
 // without a decode step. False where a full step is needed.
-bool Tracer::plain_step(uint16_t address, Step& step) const
+bool Tracer::plain_step(uint16_t address, uint32_t offset, Step& step) const
 {
-    const uint32_t offset = offset_of(address);
     const uint32_t limit = image_.read_limit >= 4 ? image_.read_limit : 65536;
     if (options_.word_area_end != 0 || offset + 4 > std::min<uint32_t>(limit, image_.size())) {
         return false;
@@ -269,12 +272,13 @@ bool Tracer::plain_step(uint16_t address, Step& step) const
 
 bool Tracer::take_instruction(uint16_t address, Step& step)
 {
-    if (!inside(address)) {
+    const int32_t at = layout_.offset_of(address);
+    if (at < 0) {
         warn(address, format_text("&H%04X: the path runs past the image end; it stops there",
                                   address));
         return false;
     }
-    const uint32_t offset = offset_of(address);
+    const uint32_t offset = static_cast<uint32_t>(at);
     const ByteRole role = result_.roles[offset];
     if (role == ByteRole::InstructionStart) {
         return false;  // joins a path already traced
@@ -285,7 +289,7 @@ bool Tracer::take_instruction(uint16_t address, Step& step)
              address, address_of(instruction_start_of(result_, offset))));
         return false;
     }
-    if (in_data(address)) {
+    if (in_data(offset, address)) {
         warn(address, format_text("&H%04X: the path reaches a data area; it stops there", address));
         return false;
     }
@@ -294,7 +298,7 @@ bool Tracer::take_instruction(uint16_t address, Step& step)
         warn(address, "&HFFFF: the last address is listed as data; the path stops");
         return false;
     }
-    if (!plain_step(address, step)) {
+    if (!plain_step(address, offset, step)) {
         step = next_step(image_, labels_, Cursor{address, static_cast<uint16_t>(offset)}, options_);
     }
     if (step.kind != StepKind::Instruction) {
@@ -311,7 +315,7 @@ bool Tracer::take_instruction(uint16_t address, Step& step)
                                   address));
         return false;
     }
-    if (overlaps(address, step)) {
+    if (overlaps(address, offset, step)) {
         return false;
     }
     result_.roles[offset] = ByteRole::InstructionStart;
@@ -393,8 +397,11 @@ void Tracer::follow(uint16_t address)
             for (unsigned i = 0; i < instruction.reference_count; ++i) {
                 const Reference& reference = instruction.references[i];
                 traced.references[i] = reference;
-                if (reference.kind != AutoLabelKind::Data && inside(reference.target)) {
-                    push(reference.target);
+                const int32_t target = reference.kind != AutoLabelKind::Data
+                                           ? layout_.offset_of(reference.target)
+                                           : -1;
+                if (target >= 0) {
+                    push(reference.target, static_cast<uint32_t>(target));
                 }
             }
             result_.instructions.push_back(traced);

@@ -13,16 +13,26 @@ bool string_character(uint8_t byte)
     return byte >= 0x20 && byte <= 0x7E && byte != 0x22;
 }
 
-// One flag per byte of the image: a label will stand there.
-std::vector<uint8_t> label_positions(const WorkImage& image, const LabelStore& labels,
-                                     const TraceResult& result)
+// One bit per byte of the image: a label will stand there.
+class LabelPositions {
+public:
+    explicit LabelPositions(uint32_t size) : bits_((size + 63) / 64) {}
+    void mark(uint32_t offset) { bits_[offset / 64] |= uint64_t{1} << (offset % 64); }
+    bool operator[](uint32_t offset) const { return ((bits_[offset / 64] >> (offset % 64)) & 1) != 0; }
+
+private:
+    std::vector<uint64_t> bits_;
+};
+
+LabelPositions label_positions(const WorkImage& image, const LabelStore& labels,
+                               const TraceResult& result)
 {
-    std::vector<uint8_t> labelled(image.size());
+    LabelPositions labelled(image.size());
     const auto mark = [&](uint16_t address) {
         const uint16_t offset = static_cast<uint16_t>(address - image.start_address);
         if (address >= image.start_address && address <= image.end_address &&
             offset < image.size()) {
-            labelled[offset] = 1;
+            labelled.mark(offset);
         }
     };
     for (const LabelEntry& entry : labels.entries) {
@@ -67,7 +77,7 @@ private:
 
 // The data first..last (offsets) between two pieces that are no data, in
 // pieces that a label or a string's edge ends.
-void plan_run(const WorkImage& image, const std::vector<uint8_t>& labelled, uint32_t first,
+void plan_run(const WorkImage& image, const LabelPositions& labelled, uint32_t first,
               uint32_t last, AreaPlan& plan)
 {
     const uint8_t* const bytes = image.bytes.data();
@@ -107,7 +117,7 @@ std::vector<DataArea> plan_data_areas(const WorkImage& image, const LabelStore& 
         return areas;
     }
     AreaPlan plan(image, areas);
-    const std::vector<uint8_t> labelled = label_positions(image, labels, result);
+    const LabelPositions labelled = label_positions(image, labels, result);
     const ByteRole* const roles = result.roles.data();
     const uint32_t size = image.size();
     if (labels.areas.empty()) {

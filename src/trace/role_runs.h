@@ -2,6 +2,7 @@
 // Where a run of bytes of one role ends, eight roles at a time: the code
 // map and the data plan walk the roles of the whole image, and most of it
 // is long runs of code or data.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -19,10 +20,21 @@ inline uint64_t eight_roles(const ByteRole* roles)
     return word;
 }
 
-inline bool has_zero_byte(uint64_t word)
+// The high bit of each zero byte of word, and perhaps of bytes above the
+// lowest zero one; the lowest bit set always marks the lowest zero byte.
+inline uint64_t zero_bytes(uint64_t word)
 {
-    return ((word - kOnes) & ~word & kHighs) != 0;
+    return (word - kOnes) & ~word & kHighs;
 }
+
+// p advanced by the bytes below the lowest byte that marks flags: the
+// roles are read low byte first where the processor stores words so.
+inline uint32_t advanced(uint32_t p, uint64_t marks)
+{
+    return p + static_cast<uint32_t>(std::countr_zero(marks)) / 8;
+}
+
+constexpr bool kLowByteFirst = std::endian::native == std::endian::little;
 
 inline bool is_code(ByteRole role)
 {
@@ -36,7 +48,14 @@ inline bool is_code(ByteRole role)
 inline uint32_t end_of_role(const ByteRole* roles, uint32_t p, uint32_t size, ByteRole role)
 {
     const uint64_t pattern = role_runs::kOnes * static_cast<uint8_t>(role);
-    while (p + 8 <= size && role_runs::eight_roles(roles + p) == pattern) {
+    while (p + 8 <= size) {
+        const uint64_t others = role_runs::eight_roles(roles + p) ^ pattern;
+        if (others != 0) {
+            if (role_runs::kLowByteFirst) {
+                return role_runs::advanced(p, others);
+            }
+            break;
+        }
         p += 8;
     }
     while (p < size && roles[p] == role) {
@@ -54,7 +73,11 @@ inline uint32_t end_of_code(const ByteRole* roles, uint32_t p, uint32_t size)
     static_assert(static_cast<uint8_t>(ByteRole::Data) == 0);
     while (p + 8 <= size) {
         const uint64_t word = eight_roles(roles + p);
-        if (has_zero_byte(word) || has_zero_byte(word ^ tables)) {
+        const uint64_t others = zero_bytes(word) | zero_bytes(word ^ tables);
+        if (others != 0) {
+            if (kLowByteFirst) {
+                return advanced(p, others);
+            }
             break;
         }
         p += 8;
@@ -69,7 +92,14 @@ inline uint32_t end_of_code(const ByteRole* roles, uint32_t p, uint32_t size)
 // there is none.
 inline uint32_t end_of_traced(const ByteRole* roles, uint32_t p, uint32_t size)
 {
-    while (p + 8 <= size && !role_runs::has_zero_byte(role_runs::eight_roles(roles + p))) {
+    while (p + 8 <= size) {
+        const uint64_t data = role_runs::zero_bytes(role_runs::eight_roles(roles + p));
+        if (data != 0) {
+            if (role_runs::kLowByteFirst) {
+                return role_runs::advanced(p, data);
+            }
+            break;
+        }
         p += 8;
     }
     while (p < size && roles[p] != ByteRole::Data) {
