@@ -5,20 +5,9 @@
 #include <vector>
 
 #include "disasm/opcode_map.h"
+#include "support/image_fixture.h"
 
 namespace {
-
-WorkImage image_of(uint16_t start, const std::vector<uint8_t>& bytes)
-{
-    WorkImage image;
-    image.start_address = start;
-    for (uint8_t b : bytes) {
-        append_image_byte(image, b);
-    }
-    image.end_address = static_cast<uint16_t>(start + bytes.size() - 1);
-    image.read_limit = static_cast<uint16_t>(bytes.size());
-    return image;
-}
 
 class DecodeStepTest : public ::testing::Test {
 protected:

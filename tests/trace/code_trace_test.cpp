@@ -8,19 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "support/image_fixture.h"
+
 namespace {
 
 constexpr uint16_t kOrigin = 0x1000;
-
-WorkImage image_of(const std::vector<uint8_t>& bytes)
-{
-    WorkImage image;
-    image.bytes = bytes;
-    image.start_address = kOrigin;
-    image.end_address = static_cast<uint16_t>(kOrigin + bytes.size() - 1);
-    image.read_limit = static_cast<uint16_t>(bytes.size());
-    return image;
-}
 
 struct Traced {
     std::vector<uint16_t> starts;
@@ -31,7 +23,7 @@ struct Traced {
 Traced trace(const std::vector<uint8_t>& bytes, std::vector<uint16_t> entries = {kOrigin},
              LabelStore labels = LabelStore{}, std::vector<JumpTable> tables = {})
 {
-    const WorkImage image = image_of(bytes);
+    const WorkImage image = image_of(kOrigin, bytes);
     TraceRequest request;
     request.entries = std::move(entries);
     request.jump_tables = std::move(tables);

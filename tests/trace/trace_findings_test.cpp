@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/image_fixture.h"
 #include "trace/call_graph.h"
 #include "trace/code_map.h"
 #include "trace/data_plan.h"
@@ -12,16 +13,6 @@
 namespace {
 
 constexpr uint16_t kOrigin = 0x1000;
-
-WorkImage image_of(const std::vector<uint8_t>& bytes)
-{
-    WorkImage image;
-    image.bytes = bytes;
-    image.start_address = kOrigin;
-    image.end_address = static_cast<uint16_t>(kOrigin + bytes.size() - 1);
-    image.read_limit = static_cast<uint16_t>(bytes.size());
-    return image;
-}
 
 std::vector<uint8_t> with_text(std::vector<uint8_t> bytes, const std::string& text)
 {
@@ -44,7 +35,7 @@ std::vector<std::string> described(const std::vector<DataArea>& areas)
 std::vector<std::string> plan(const std::vector<uint8_t>& bytes, LabelStore labels = LabelStore{},
                               std::vector<JumpTable> tables = {})
 {
-    const WorkImage image = image_of(bytes);
+    const WorkImage image = image_of(kOrigin, bytes);
     TraceRequest request;
     request.entries = {kOrigin};
     request.jump_tables = std::move(tables);
@@ -95,7 +86,7 @@ TEST(DataPlan, SymbolFileAreasStayAndJumpTablesAreWords)
 TEST(CodeMap, RangesAndTotalsCoverTheImage)
 {
     // 1000: JP ($1); 1002: a table naming 1005; 1004: data; 1005: RTN.
-    const WorkImage image = image_of({0xDF, 0x01, 0x05, 0x10, 0x41, 0xF7});
+    const WorkImage image = image_of(kOrigin, {0xDF, 0x01, 0x05, 0x10, 0x41, 0xF7});
     LabelStore labels;
     TraceRequest request;
     request.entries = {kOrigin};
@@ -114,7 +105,7 @@ TEST(CodeMap, RangesAndTotalsCoverTheImage)
 
 std::string graph_of(const std::vector<uint8_t>& bytes, std::vector<uint16_t> entries)
 {
-    const WorkImage image = image_of(bytes);
+    const WorkImage image = image_of(kOrigin, bytes);
     LabelStore labels;
     TraceRequest request;
     request.entries = std::move(entries);
