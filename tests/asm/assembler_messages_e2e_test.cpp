@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "asm/refused_source.h"
 #include "support/e2e_support.h"
 
 namespace {
@@ -48,14 +49,7 @@ TEST(AssemblerMessagesEndToEnd, MessagesNameWhatIsWrong)
     };
     for (const Message& c : cases) {
         SCOPED_TRACE(c.source);
-        TempFolder folder;
-        folder.write("m.s", c.source);
-        std::vector<std::string> args = {"m.s", "--from", "asm", "/b", "-q"};
-        args.insert(args.end(), c.switches.begin(), c.switches.end());
-        const ToolRun run = folder.run(args);
-        EXPECT_EQ(run.exit_status, 1);
-        EXPECT_EQ(run.errors, c.errors);
-        EXPECT_EQ(folder.entries(), std::vector<std::string>{"m.s"});
+        expect_refused_source("m.s", c.source, c.switches, c.errors);
     }
 }
 

@@ -3,6 +3,7 @@
 // them, and the gap of an ORG in the word-wide area.
 #include <gtest/gtest.h>
 
+#include "asm/refused_source.h"
 #include "support/e2e_support.h"
 
 namespace {
@@ -80,12 +81,7 @@ TEST(ForwardNamesEndToEnd, CyclesAndUndefinedNamesAreRefusedByLine)
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder folder;
-        folder.write("c.s", c.source);
-        const ToolRun run = folder.run({"c.s", "--from", "asm", "/b", "-q"});
-        EXPECT_EQ(run.exit_status, 1);
-        EXPECT_EQ(run.errors, c.errors);
-        EXPECT_EQ(folder.entries(), std::vector<std::string>{"c.s"});
+        expect_refused_source("c.s", c.source, {}, c.errors);
     }
 }
 
