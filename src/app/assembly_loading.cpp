@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "app/console.h"
+#include "app/output_file.h"
 #include "app/platform.h"
 #include "app/run_messages.h"
 #include "app/source_files.h"
@@ -82,7 +83,9 @@ AssemblyResult assemble_text(RunContext& ctx, const std::string& text,
                              const std::string& source_name, PictureOrigin origin)
 {
     const PathStyle style = host_path_style();
-    const std::string folder = folder_of(source_name, style);
+    // The run's own source is read back from where its pictures are held.
+    const std::string folder = origin == PictureOrigin::HeldPictures ? picture_folder_of(source_name)
+                                                                     : folder_of(source_name, style);
     AssemblyRequest request;
     request.text = text;
     request.word_area_end = ctx.options.word_area_end;

@@ -99,6 +99,11 @@ bool is_written_through(const std::string& path)
     return path == "-" || leads_through(path);
 }
 
+std::string picture_folder_of(const std::string& path)
+{
+    return is_written_through(path) ? std::string() : folder_of(path, host_path_style());
+}
+
 namespace {
 
 // Where a held output is written through: standard output, the run's own

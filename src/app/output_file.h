@@ -33,6 +33,11 @@ struct PendingOutput {
 // writes through (a device, a pipe, a socket or the run's own console).
 bool is_written_through(const std::string& path);
 
+// The folder that the "/img" pictures of the output path go to: beside
+// it, or the current folder ("") when it is written through, as a folder
+// such as /dev is no place for them.
+std::string picture_folder_of(const std::string& path);
+
 // Creates the temporary file for path. False when path cannot be written:
 // it names a folder, a block device, an existing file the user may not
 // write, or (through any link) the file that protect identifies; or the

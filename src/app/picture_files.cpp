@@ -6,7 +6,6 @@
 #include "app/console.h"
 #include "app/output_file.h"
 #include "app/platform.h"
-#include "formats/output_name.h"
 #include "formats/text_lines.h"
 
 bool hold_picture(RunContext& ctx, PictureRequest& request)
@@ -24,11 +23,7 @@ bool hold_picture(RunContext& ctx, PictureRequest& request)
         return false;
     }
     PendingOutput output;
-    // Pictures go beside the output, or into the current folder when the
-    // output is a device or pipe, whose folder (such as /dev) is no place for them.
-    const std::string folder =
-        is_written_through(ctx.output_name) ? std::string() : folder_of(ctx.output_name, host_path_style());
-    const std::string path = folder + request.file_name;
+    const std::string path = picture_folder_of(ctx.output_name) + request.file_name;
     std::string clash;
     if (!claim_output(ctx.files, path, clash)) {
         print_console(ctx.console, "Bitmap File [%s] not crated.\n", name);

@@ -294,6 +294,25 @@ TEST(SharedFiles, PicturesOfAWrittenThroughOutputGoToTheCurrentFolder)
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("sub/null.lst")));
 }
 
+// "--verify" reads such pictures back from where they are held, not from
+// an older file of that name beside the device.
+TEST(SharedFiles, VerifyReadsThePicturesOfAWrittenThroughSourceWhereTheyAreHeld)
+{
+    SKIP_ON_WINDOWS_TOOL("device files");
+    TempFolder folder;
+    folder.write("l.bin", kLogoImage);
+    folder.write("symbol.h", "LOGO: SAB 0,7\n");
+    std::filesystem::create_directory(folder.file("sub"));
+    folder.write("sub/LOGO.bmp", "older");
+    ASSERT_EQ(symlink("/dev/null", folder.file("sub/null.s").c_str()), 0);
+    const ToolRun run =
+        folder.run({"l.bin", "/adr", "0", "/nc", "/img", "--verify", "-o", "sub/null.s", "-q"});
+    EXPECT_EQ(run.exit_status, 0) << run.errors;
+    EXPECT_EQ(run.console, "Verified: 8 bytes re-assemble identically.\n");
+    EXPECT_EQ(folder.read("sub/LOGO.bmp"), "older");
+    EXPECT_TRUE(folder.exists("LOGO.bmp"));
+}
+
 // Device nodes made in the folder: a character device (the null device's
 // numbers) is written through, a block device refused, unopened. Root
 // alone may make them.
