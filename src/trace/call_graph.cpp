@@ -113,8 +113,11 @@ void GraphBuilder::walk_routine(uint16_t start, int32_t stamp)
                 go_to(reference.target);
             }
         }
-        if (instruction.falls_through) {
-            go_to(static_cast<uint16_t>(instruction.address + instruction.span));
+        // The next instruction by offset: span counts bytes, which in the
+        // word-wide area are not addresses, and nothing follows the image's end.
+        const uint32_t next = static_cast<uint32_t>(instruction.offset) + instruction.span;
+        if (instruction.falls_through && next < image_.size()) {
+            go_to(result_.layout.address_of(next));
         }
     }
 }

@@ -477,4 +477,22 @@ TEST(TraceE2E, TheSourceEndsWithTheCodeMapAsCommentsAndXrefNamesTheTracedCallers
         << listing;
 }
 
+// In the word-wide area an instruction's bytes are not its addresses: the
+// routine at 0 goes on word by word to its call.
+TEST(TraceE2E, TheCallGraphFollowsTheWordWideArea)
+{
+    TempFolder folder;
+    folder.write("w.s", "ORG 0\r\nNOP\r\nNOP\r\nNOP\r\nCAL B\r\nRTN\r\nB: RTN\r\n");
+    ASSERT_EQ(folder.run({"w.s", "--from", "asm", "/w", "/b", "-q"}).exit_status, 0);
+    const ToolRun run = folder.run({"w.bin", "/adr", "0", "/w", "--trace", "--entry", "0", "--graph",
+                                    "w.dot", "--no-symbols", "-q"});
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    EXPECT_EQ(folder.read("w.dot"), crlf("digraph calls {\n"
+                                         "    node [shape=box, fontname=\"monospace\"];\n"
+                                         "    n0000 [label=\"LBL0000\\n&H0000\"];\n"
+                                         "    n0006 [label=\"MDL0006\\n&H0006\"];\n"
+                                         "    n0000 -> n0006;\n"
+                                         "}\n"));
+}
+
 }  // namespace
