@@ -38,6 +38,13 @@ uint16_t parse_switch_value(const std::string& text, uint16_t& value)
     return parse_number_or_0x(text, value);
 }
 
+void print_refused_argument(std::ostream& console, std::ostream& diagnostics,
+                            const std::string& argument, const std::string& reason)
+{
+    print_console(console, "Invalid Parameters.\n");
+    print_diagnostic(diagnostics, "%s: %s; try 'hd61dis --help'", argument.c_str(), reason.c_str());
+}
+
 namespace {
 
 // One "/switch" at argv[index - 1] and the values that follow it; index is
@@ -181,8 +188,7 @@ std::string refusal_reason(const std::string& argument, const std::string& previ
 CommandLineOutcome refuse(std::ostream& console, std::ostream& diagnostics,
                           const std::string& argument, const std::string& reason)
 {
-    print_console(console, "Invalid Parameters.\n");
-    print_diagnostic(diagnostics, "%s: %s; try 'hd61dis --help'", argument.c_str(), reason.c_str());
+    print_refused_argument(console, diagnostics, argument, reason);
     return CommandLineOutcome::Refused;
 }
 

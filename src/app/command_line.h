@@ -13,6 +13,11 @@ uint16_t parse_switch_value(const std::string& text, uint16_t& value);
 // What the command line asks for.
 enum class CommandLineOutcome { Run, Refused, Help, Version };
 
+// The refusal of an argument: "Invalid Parameters." on console, and the
+// argument with its reason and a pointer to the help on diagnostics.
+void print_refused_argument(std::ostream& console, std::ostream& diagnostics,
+                            const std::string& argument, const std::string& reason);
+
 // Fills options from argv[1..argc-1]: long options, the source name (after
 // a "--" that ends the options, or the first other word), then "/switch"
 // words with their values and long options in any order. A refused line

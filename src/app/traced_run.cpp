@@ -18,8 +18,7 @@ namespace {
 
 void refuse(RunContext& ctx, const std::string& argument, const char* reason)
 {
-    print_console(ctx.console, "Invalid Parameters.\n");
-    print_diagnostic(ctx.diagnostics, "%s: %s; try 'hd61dis --help'", argument.c_str(), reason);
+    print_refused_argument(ctx.console, ctx.diagnostics, argument, reason);
 }
 
 // The execute address, then every "--entry" as typed: a number as "/adr"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/hex_formats.h"
 #include "formats/hex_pairs.h"
